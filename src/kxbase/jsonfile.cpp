@@ -1,0 +1,102 @@
+#include "kxbase/jsonfile.h"
+
+#include "libwq/platform.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace {
+
+constexpr char kTextSuffix[] = ".json";
+constexpr char kBinarySuffix[] = ".bin";
+
+bool replaceFile(const QString& fileName, const QByteArray& content, QIODevice::OpenMode mode)
+{
+    QSaveFile file(SystemPath(fileName));
+    // QSaveFile::commit overlooks a failure of its own last flush, so flush first.
+    return file.open(mode) && file.write(content) == content.size() && file.flush()
+           && file.commit();
+}
+
+QString binaryTwin(QString fileName)
+{
+    return fileName.replace(kTextSuffix, kBinarySuffix);
+}
+
+} // namespace
+
+QJsonObject ReadJsonFile(const QString& fileName, int* parseError)
+{
+    QFile file(SystemPath(fileName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+
+    QJsonParseError result = {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &result);
+    if (parseError)
+        *parseError = result.error;
+    return document.object();
+}
+
+bool WriteJsonFile(const QString& fileName, const QJsonObject& object)
+{
+    return replaceFile(fileName, JsonToText(object), QIODevice::WriteOnly | QIODevice::Text);
+}
+
+// Qt 5.15 deprecates its binary JSON, but that is the format of these files.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+QJsonObject ReadBinaryJsonFile(const QString& fileName)
+{
+    QFile file(SystemPath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromBinaryData(file.readAll(), QJsonDocument::Validate).object();
+}
+
+bool WriteBinaryJsonFile(const QString& fileName, const QJsonObject& object)
+{
+    QString target = fileName;
+    if (fileName.endsWith(kTextSuffix))
+        target = binaryTwin(fileName);
+    else if (!fileName.endsWith(kBinarySuffix))
+        target += kBinarySuffix;
+    return replaceFile(target, QJsonDocument(object).toBinaryData(), QIODevice::WriteOnly);
+}
+
+QT_WARNING_POP
+
+QJsonObject ReadJsonFileAny(const QString& fileName, int* parseError)
+{
+    QJsonObject object = ReadBinaryJsonFile(binaryTwin(fileName));
+    if (object.isEmpty())
+        object = ReadJsonFile(fileName + ".dat");
+    if (object.isEmpty())
+        object = ReadJsonFile(fileName, parseError);
+    return object;
+}
+
+QByteArray JsonToText(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QJsonObject TextToJson(const QByteArray& text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+QStringList JsonArrayToStringList(const QJsonArray& array)
+{
+    QStringList strings;
+    for (const QJsonValue& element : array)
+        strings.append(element.toString());
+    return strings;
+}
+
+QJsonArray StringListToJsonArray(const QStringList& strings)
+{
+    return QJsonArray::fromStringList(strings);
+}

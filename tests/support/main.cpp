@@ -1,0 +1,13 @@
+#include "support/logcapture.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    QCoreApplication application(argc, argv);
+    LogCapture::install();
+    return RUN_ALL_TESTS();
+}
