@@ -5,7 +5,10 @@
 /// its camera's algorithm_dll. The default plug-in, "kxAlgorithmd", serves the key "0", the
 /// algorithm id 0, and every key whose own plug-in failed to load; such a key is not tried again.
 /// Plug-ins are looked for in the plug-in directory, then in the application directory, and are
-/// never unloaded.
+/// never unloaded. A key that holds a slash or a backslash fails to load.
+///
+/// An algorithm reaches its options through the host, by ICoreCtrl::IGetAlgorithmOption. It may do
+/// so in Algorithm_Create, IProcess and Algorithm_Delete.
 
 #include "abi.h"
 #include "imageobject.h"
@@ -15,6 +18,9 @@ class IDetectorEngine;
 
 /// An inspection algorithm. Each image thread has its own object for each plug-in key, so an object
 /// needs no lock, but sees only some of a camera's frames while its siblings see the others.
+///
+/// The thread's first frame of a key chooses the plug-in. The object then serves that key's frames
+/// whatever their algorithm id, so don't share a key between the id 0 and another.
 class IAlgorithm
 {
 public:
@@ -28,8 +34,10 @@ public:
 };
 
 /// The export "Algorithm_Create". Called on an image thread, for its first frame of a key. After
-/// null or an exception that frame goes uninspected, and the next one tries again.
+/// null or an exception that frame goes uninspected, and the next one tries again. An
+/// exception is reported like one from IProcess.
 using pfnAlgorithmCreate = IAlgorithm* (*)(IDetectorEngine* engine);
 
 /// The export "Algorithm_Delete". Called for every object during Lib_CoreCtrl_Free, on that thread.
+/// An exception is logged, and the shut-down goes on.
 using pfnAlgorithmDelete = void (*)(IAlgorithm* algorithm);

@@ -8,9 +8,10 @@
 /// The settings and the stored data of one algorithm id, from ICoreCtrl::IGetAlgorithmOption. The
 /// library owns it until Lib_CoreCtrl_Free. Any thread may call any operation.
 ///
-/// Options live in "algorithm_<id>.json.dat" in the configuration directory; until that exists they
-/// are read from "algorithm_<id>.json". Changes are written after the id's next frame or by ISave,
-/// but not at shut-down: call ISave after a change that must not be lost.
+/// Options live in "algorithm_<id>.json.dat" in the configuration directory; where that is missing
+/// or doesn't parse, they are read from "algorithm_<id>.json". Changes are written after the id's
+/// next frame that reaches an algorithm, or by ISave, but not at shut-down: call ISave after a
+/// change that must not be lost.
 ///
 /// Data lives in algorithm.db, one blob per key and type, and is written at once.
 class IAlgorithmOption
@@ -18,7 +19,8 @@ class IAlgorithmOption
 public:
     virtual ~IAlgorithmOption() = default;
 
-    /// A key that holds no number is given the default, in place of whatever it held.
+    /// A key that holds no number is given the default, in place of whatever it held. A number that
+    /// is no int stays, and reads as the default.
     virtual int IGetInt(const QString& key, int defaultValue) = 0;
     virtual void ISetInt(const QString& key, int value) = 0;
 
