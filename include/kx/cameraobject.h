@@ -49,8 +49,8 @@ public:
     /// At the frame limit it is called from inside the camera's own push, on the pushing thread.
     /// That call must not join the thread, nor wait for a lock that another operation holds while
     /// it joins. Called from any other thread it may join, and once it has returned the camera must
-    /// leave m_listDependents and the cameras in it alone until the next IRun: that is when the
-    /// library removes a dependent.
+    /// leave its source, m_listDependents and the cameras in it alone until the next IRun: to
+    /// change a link, the library pauses both ends and then runs them again.
     virtual void IPause() = 0;
 
     /// What ICoreCtrl::ICamerasCommand5 means is agreed between the host and the plug-in.
@@ -97,7 +97,8 @@ public:
 
     /// The record given to Camera_Create; store it here. It is the library's, and lives as long as
     /// this object. The host can change it between two operations, so read it inside them and give
-    /// the acquisition thread copies.
+    /// the acquisition thread copies. The IPause at the frame limit is no safe place to read it,
+    /// and because of that pause its state may change at any time: go by m_nRunState instead.
     tagCAMERA_CONFIG* m_pConfig = nullptr;
 
     qint32 m_nReserved1 = 0;    ///< The plug-in's own.
@@ -114,6 +115,7 @@ public:
     qint32 m_nFrameValue = 0; ///< Carried to IImageObject::IGetFrameValue.
 
     /// The plug-in's own state. The frame limit applies only while it is emDeviceStateRunning.
+    /// Where the pause at that limit overlaps an IRun, this tells the library which of them won.
     std::atomic<qint32> m_nRunState{0};
 
     /// Set by the library. 1: the host triggers. 2 and 3: the software trigger does.
@@ -130,7 +132,8 @@ public:
     /// When set, a whole frame is not copied; this is called with its m_pData to give it back.
     void (*m_pfnCleanup)(void* data) = nullptr;
 
-    /// Set by the library: the camera from which this virtual camera takes its frames, or null.
+    /// Set by the library, never while this camera runs: the camera from which this virtual camera
+    /// takes its frames, or null.
     ICameraObject* m_pSourceCamera = nullptr;
 
     /// Set by the library, never while this camera runs: the virtual cameras that it is the source

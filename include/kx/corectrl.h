@@ -138,7 +138,8 @@ public:
     virtual bool IRunCamera(const QString& name) = 0;
     virtual bool IPauseCamera(const QString& name) = 0;
 
-    /// Deletes the camera and its record. Always true.
+    /// Deletes the camera and its record. Always true. Running cameras that were linked to it are
+    /// paused for a moment; only IOpenCameras and IInitialize link cameras anew.
     virtual bool IRemoveCamera(const QString& name) = 0;
 
     /// Stores the record as it is, opens the camera with it and, if asked, runs it. With isNew a

@@ -1,0 +1,51 @@
+#include "kxcamera/camerastation.h"
+
+using CameraPlugins = CameraStation;
+
+TEST_F(CameraPlugins, AreFoundByTheDecadeOfTheTypeHoweverTheDirectoryEnds)
+{
+    for (const char* directory : {"plugins", "plugins/", "plugins\\"}) {
+        const QByteArray path = station.path(directory).toUtf8();
+        EXPECT_TRUE(CLibCameraes(path).LoadCameraApi(static_cast<emKxDeviceType>(149)));
+    }
+}
+
+TEST_F(CameraPlugins, ThatFailToLoadAreLoggedAndTriedAgain)
+{
+    station.installPlugin("testtarsel", "plugins/kxCam_160d");
+    load(R"("Missing": {"type": 150}, "NoExports": {"type": 160})");
+    const LogCapture log;
+    EXPECT_EQ(pool->ICreateCameras(), 0);
+    EXPECT_TRUE(pool->IGetDeviceList(emDeviceVimba).isEmpty());
+    EXPECT_EQ(log.count(QtCriticalMsg, "Failed to Load camera's dll: "), 3);
+    EXPECT_EQ(log.count(QtCriticalMsg, "plugins\\kxCam_150d; ERROR: "), 2);
+
+    station.installPlugin("testcamera", "plugins/kxCam_150d", &script);
+    EXPECT_EQ(pool->ICreateCameras(), 1);
+}
+
+TEST_F(CameraPlugins, ListDevicesThroughALiveCameraOfTheTypeOrElseATemporaryOne)
+{
+    start(R"("A": {"type": 140})");
+    EXPECT_EQ(pool->IGetDeviceList(emDeviceHik), QStringList("device of type 140"));
+    EXPECT_EQ(script.calls.take(), Calls({"A.IGetDeviceList"}));
+    EXPECT_EQ(pool->IGetDeviceList(static_cast<emKxDeviceType>(141)),
+              QStringList("device of type 141"));
+    EXPECT_EQ(script.calls.take(), Calls({".Create", ".IGetDeviceList", ".Delete"}));
+}
+
+TEST_F(CameraPlugins, DeleteTheCamerasTheyMadeWhateverTheRecordSaysByThen)
+{
+    CameraScript other;
+    station.installPlugin("testcamera", "plugins/kxCam_150d", &other);
+    start(R"("A": {"type": 140}, "B": {"type": 150})");
+    tagCAMERA_CONFIG config = record("A");
+    config.type = emDeviceVimba;
+    ASSERT_TRUE(pool->ISetCameraConfig("A", &config, false, false));
+
+    // No live camera has the type now, but its plug-in is still in use.
+    pool->IGetDeviceList(emDeviceHik);
+    pool->IDestroyCameras();
+    EXPECT_EQ(script.calls.take().back(), "A.Delete");
+    EXPECT_EQ(other.calls.take().back(), "B.Delete");
+}
