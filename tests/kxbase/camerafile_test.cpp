@@ -73,10 +73,9 @@ TEST(CameraFile, FillsEachFieldFromItsKey)
 
 TEST(CameraFile, SavingAndReloadingLosesNoSetting)
 {
-    const QJsonObject original = json(kFullFile);
-    const tagCAMERA_FILE file = CameraFileFromJson(original);
-    EXPECT_EQ(TextToJson(JsonToText(CameraFileToJson(file.cameras, file.windows, original))),
-              original);
+    const QJsonObject loaded = json(kFullFile);
+    const tagCAMERA_FILE file = CameraFileFromJson(loaded);
+    EXPECT_EQ(TextToJson(JsonToText(CameraFileToJson(file.cameras, file.windows, loaded))), loaded);
 }
 
 TEST(CameraFile, ReadsOddValuesAsStationsExpect)

@@ -2,7 +2,7 @@
 
 #include "kxbase/wqcameraimage.h"
 #include "kxcamera/camerapool.h"
-#include "support/plugins/testcamera.h"
+#include "support/plugins/camerascript.h"
 #include "support/testing.h"
 
 using Calls = std::vector<std::string>;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <thread>
+
 class FrameSaving : public CameraStation
 {
 protected:
@@ -34,17 +36,21 @@ TEST(FrameFileName, HoldsTheCameraTheLocalTimeAndTheFrameNumber)
     config.name = "L\\i/n*e?<>|:2";
     config.save_img_suffix = ".BMP";
 
-    // Long enough to see the second change, and the milliseconds start again from a few.
-    const qint64 end = QDateTime::currentSecsSinceEpoch() + 1;
-    ASSERT_TRUE(eventually([&] {
+    const auto check = [&] {
         const QDateTime before = QDateTime::currentDateTime();
         const QString name = MakeImageFileName(4'000'000'000, &config);
         const QDateTime after = QDateTime::currentDateTime();
         const QString format = R"('D:\img\Line2_'yyyy_MM_dd_hh_mm_ss_zzz'_4000000000.BMP')";
         const QDateTime named = QDateTime::fromString(name, format);
         EXPECT_TRUE(before <= named && named <= after) << name.toStdString();
-        return before.toSecsSinceEpoch() >= end || testing::Test::HasFailure();
-    }));
+        return before.toSecsSinceEpoch();
+    };
+
+    // On a new thread, which remembers no time from another zone, and until the second changes.
+    std::thread([&] {
+        const qint64 first = check();
+        EXPECT_TRUE(eventually([&] { return check() > first || HasFailure(); }));
+    }).join();
 }
 
 TEST_F(FrameSaving, FilesReadBackAsTheFramesPushed)

@@ -1,6 +1,6 @@
 // A camera plug-in that does as its script says, and otherwise behaves as a real one does.
 
-#include "support/plugins/testcamera.h"
+#include "support/plugins/camerascript.h"
 
 #include <algorithm>
 #include <thread>
