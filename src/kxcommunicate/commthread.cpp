@@ -1,0 +1,54 @@
+#include "kxcommunicate/commthread.h"
+
+#include "kxcommunicate/commobject.h"
+
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int kTickMs = 10;
+
+} // namespace
+
+CCommThread::CCommThread()
+{
+    // So that the timer's events are delivered on the thread itself.
+    moveToThread(this);
+}
+
+CCommThread::~CCommThread()
+{
+    Stop();
+}
+
+void CCommThread::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_nTimerId)
+        loop();
+}
+
+int CCommThread::init()
+{
+    if (m_nMode == kEventLoopMode)
+        m_nTimerId = startTimer(kTickMs, Qt::PreciseTimer);
+    return 1;
+}
+
+int CCommThread::loop()
+{
+    // A step may wait for the manager, which may be registering a channel: so walk a copy. It stays
+    // good, because channels are destroyed only on this thread and between ticks.
+    for (CCommObject* channel : m_listComm.Items())
+        channel->Actions();
+    return 1;
+}
+
+int CCommThread::uninit()
+{
+    if (m_nTimerId != 0)
+        killTimer(std::exchange(m_nTimerId, 0));
+
+    // Delete requests are no longer delivered, and only this thread may close the devices.
+    qDeleteAll(m_listComm.Items());
+    return 1;
+}
