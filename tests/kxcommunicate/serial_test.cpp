@@ -1,0 +1,205 @@
+#include "commfixture.h"
+#include "kxcommunicate/communicate.h"
+
+#include <QSerialPort>
+
+#include <set>
+
+#include <poll.h>
+#include <termios.h>
+
+namespace {
+
+class SerialChannel : public CommFixture
+{
+protected:
+    static constexpr char kIgnored = 'I'; ///< The one command that the controller doesn't echo.
+
+    void open(const QJsonObject& settings = {})
+    {
+        start({entry(emCommSerialPort, name, settings)});
+        ASSERT_TRUE(reaches(name, emCommStateOpened));
+    }
+
+    bool makesRoundTrip(const QByteArray& data)
+    {
+        send(name, 'A', data);
+        return hears(doneEvent('A', padded(data)));
+    }
+
+    /// Only for a callback on the communication thread.
+    QSerialPort* port() { return g_pCommunicate->FindComm(name)->findChild<QSerialPort*>(); }
+
+    const LogCapture log;
+    PtyController controller{
+        [](const QByteArray& packet) { return packet[7] == kIgnored ? QByteArray() : packet; }};
+    const QString name = controller.path();
+};
+
+} // namespace
+
+TEST_F(SerialChannel, SendsWhatWasQueuedInOrderAndTellsEachSenderTheOutcome)
+{
+    start({entry(emCommSerialPort, name, {{"bound", 57600}})}, {name});
+    send(name, 'A', "one");
+    send(name, kIgnored, "two");
+    send(name, 0x60, "three");
+    comm->ISetCommEnabled(name, true);
+    ASSERT_TRUE(comm->IOpenComm(name));
+
+    ASSERT_TRUE(eventually([&] { return controller.packets.size() == 3; }));
+    EXPECT_EQ(controller.packets.all(),
+              (Events{controllerPacket('A', "one"), controllerPacket(kIgnored, "two"),
+                      controllerPacket(0x60, "three")}));
+    ASSERT_TRUE(eventually([&] { return host.events.size() == 3; }));
+    EXPECT_EQ(host.events.all(), (Events{doneEvent('A', padded("one")), doneEvent(kIgnored),
+                                         doneEvent(0x60, padded("three"))}));
+    EXPECT_EQ(config(name).state, emCommStateOpened);
+    EXPECT_EQ(log.count(QtWarningMsg, ""), 0);
+    EXPECT_EQ(log.count(QtDebugMsg, "Write comm time:"), 3);
+    EXPECT_EQ(log.count(QtDebugMsg, "trigger package:"), 1);
+}
+
+TEST_F(SerialChannel, SendsTheThreePeriodicPackets)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    open({{"heart_beat_interval", 0x7FFF1388},
+          {"trigger_interval", 200},
+          {"meterdecode_interval", 300}});
+
+    const std::set<QByteArray> expected = {
+        QByteArray::fromHex("CA01001414EB 56 43 0000ABCD000000000000000000001388"),
+        QByteArray::fromHex("CA01001414EB 45 44 00000000000000010000000000000000"),
+        QByteArray::fromHex("CA01001414EB 46 45 00000000000000010000000000000000"),
+    };
+    Events packets;
+    ASSERT_TRUE(eventually([&] {
+        packets = controller.packets.all();
+        return std::set(packets.begin(), packets.end()).size() == expected.size();
+    }));
+    EXPECT_EQ(std::set(packets.begin(), packets.end()), expected);
+
+    const qint64 elapsed = sinceStart.elapsed();
+    EXPECT_GE(elapsed, 1000);
+    EXPECT_LE(qint64(packets.size()), elapsed / 1000 + elapsed / 200 + elapsed / 300);
+}
+
+TEST_F(SerialChannel, DeliversAllOfABurstThatIsLongerThanItsBuffer)
+{
+    open();
+    QByteArray burst;
+    Events expected;
+    for (int index = 0; index < 50; ++index) {
+        burst += "noise" + controllerPacket('U', QByteArray::number(index));
+        expected.push_back(dataEvent(name, 'U', padded(QByteArray::number(index))));
+    }
+    controller.send(burst + controllerPacket('D', triggerCount(1)) + controllerPacket('D'));
+    expected.insert(expected.end(), {kTriggerEvent, packetEvent(name, 'D', padded({}))});
+
+    ASSERT_TRUE(hears(expected.back()));
+    EXPECT_EQ(host.events.all(), expected);
+}
+
+TEST_F(SerialChannel, TakesAReplyDuringASlowWriteAndStaysOpenWhenTheWaitRunsOut)
+{
+    // The first item is given up just before the second is written. That is the moment to put a
+    // backlog into the port, so that the write must wait, and to have the reply lie ready.
+    host.onEvent = [&](const QByteArray& event) {
+        if (event == doneEvent(kIgnored)) {
+            EXPECT_FALSE(port()->waitForReadyRead(1)); // Raises a time-out error.
+            port()->write(QByteArray(64 * 1024, 0));
+            controller.send(controllerPacket(kIgnored, "early"));
+            pollfd reply = {port()->handle(), POLLIN, 0};
+            poll(&reply, 1, -1);
+        } else if (event == doneEvent(kIgnored, padded("early"))) {
+            tcflow(port()->handle(), TCOOFF);
+        } else if (event == dataEvent(name, 'U', padded("resume"))) {
+            tcflow(port()->handle(), TCOON);
+        }
+    };
+    open();
+    send(name, kIgnored);
+    send(name, kIgnored);
+    ASSERT_TRUE(eventually([&] { return log.count(QtWarningMsg, "Write Comm Error") == 1; }));
+    EXPECT_EQ(host.events.all(),
+              (Events{doneEvent(kIgnored), doneEvent(kIgnored, padded("early"))}));
+
+    controller.send(controllerPacket('U', "resume"));
+    ASSERT_TRUE(eventually([&] { return controller.packets.size() == 2; }));
+    EXPECT_EQ(config(name).state, emCommStateOpened);
+}
+
+TEST_F(SerialChannel, KeepsItsTriggerCountThroughASecondOpenButNotThroughAClose)
+{
+    const auto sendCount = [&](quint16 count) {
+        controller.send(controllerPacket('D', triggerCount(count)) + controllerPacket('E'));
+        ASSERT_TRUE(hears(packetEvent(name, 'E', padded({}))));
+    };
+    open();
+    sendCount(5);
+    host.events.take();
+    comm->IOpenComm(name);
+    settle();
+    sendCount(0);
+    EXPECT_EQ(host.events.take().front(), kTriggerEvent);
+
+    sendCount(5);
+    host.events.take();
+    comm->ICloseComm(name);
+    ASSERT_TRUE(reaches(name, emCommStateClosed));
+    comm->IOpenComm(name);
+    ASSERT_TRUE(reaches(name, emCommStateOpened));
+    sendCount(0);
+    EXPECT_FALSE(host.heard(kTriggerEvent));
+}
+
+TEST_F(SerialChannel, OpensAfreshAfterAResourceError)
+{
+    host.onEvent = [&](const QByteArray& event) {
+        if (event == doneEvent('A', padded("before")))
+            emit port()->errorOccurred(QSerialPort::ResourceError);
+    };
+    open();
+    controller.send(controllerPacket('D', triggerCount(5)));
+    ASSERT_TRUE(makesRoundTrip("before"));
+    settle();
+    EXPECT_EQ(config(name).state, emCommStateOpened);
+
+    // Only a fresh open forgets the count, so that its fall to 0 is no trigger.
+    comm->IOpenComm(name);
+    settle();
+    controller.send(controllerPacket('D', triggerCount(0)));
+    ASSERT_TRUE(makesRoundTrip("after"));
+    EXPECT_FALSE(host.heard(kTriggerEvent));
+}
+
+TEST_F(SerialChannel, SurvivesItsDeviceVanishingAndOpensItWhenItIsBack)
+{
+    open();
+    ASSERT_TRUE(makesRoundTrip("before"));
+
+    controller.unplug();
+    send(name, 'B');
+    ASSERT_TRUE(reaches(name, emCommStateClosed));
+    comm->IOpenComm(name);
+    settle();
+    EXPECT_EQ(config(name).state, emCommStateClosed);
+
+    controller.plugIn();
+    comm->IOpenComm(name);
+    EXPECT_TRUE(makesRoundTrip("after"));
+}
+
+TEST_F(SerialChannel, StaysClosedWhenThePortRefusesItsSettings)
+{
+    start({entry(emCommSerialPort, name, {{"bound", -1}}), entry(emCommSerialPort, "/dev/null")});
+    settle();
+    EXPECT_EQ(config(name).state, emCommStateClosed);
+    EXPECT_EQ(config("/dev/null").state, emCommStateClosed);
+
+    tagCOMM_CONFIG mended = config(name);
+    mended.bound = 9600;
+    comm->ISetCommConfig(name, &mended, false);
+    EXPECT_TRUE(makesRoundTrip("now"));
+}
