@@ -8,7 +8,8 @@
 /// 0) when no reply came. TCP: data is always null, and the call says that the bytes were sent.
 ///
 /// It is not called at all when the channel is unknown, closes or is deleted with the request
-/// outstanding, or when a USB device answers with another command. Never wait for it unbounded.
+/// outstanding, when a connected client session is asked to open just then, or when a USB device
+/// answers with another command. Never wait for it unbounded.
 using pfnCommCallback = void (*)(quint32 cmd, const uchar* data, int len, void* context);
 
 /// Addresses the bytes of one ISendFrame call. It is read during that call only.

@@ -33,7 +33,8 @@ public:
     /// @return 0 when the device is open.
     virtual int IOpen() = 0;
 
-    /// Called at shut-down if IOpen succeeded, after the pending switch-backs were written.
+    /// Called at shut-down if IOpen succeeded, after the waiting requests and then all pending
+    /// switch-backs were written.
     virtual int IClose() = 0;
 
     /// Called right after the open and then every 500 ms. It must always write the word.

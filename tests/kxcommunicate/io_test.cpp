@@ -53,11 +53,11 @@ protected:
 } // namespace
 
 // Takes the place of the C library's, from which Qt reads the wall clock.
-KX_EXPORT int gettimeofday(timeval* time, void* /*zone*/) noexcept
+KX_EXPORT int gettimeofday(timeval* tv, void* /*tz*/) noexcept
 {
     timespec real = {};
     clock_gettime(CLOCK_REALTIME, &real);
-    *time = {real.tv_sec + g_wallClockShiftSeconds, real.tv_nsec / 1000};
+    *tv = {real.tv_sec + g_wallClockShiftSeconds, real.tv_nsec / 1000};
     return 0;
 }
 

@@ -198,8 +198,8 @@ TEST_F(SerialChannel, StaysClosedWhenThePortRefusesItsSettings)
     EXPECT_EQ(config(name).state, emCommStateClosed);
     EXPECT_EQ(config("/dev/null").state, emCommStateClosed);
 
-    tagCOMM_CONFIG mended = config(name);
-    mended.bound = 9600;
-    comm->ISetCommConfig(name, &mended, false);
+    tagCOMM_CONFIG corrected = config(name);
+    corrected.bound = 9600;
+    comm->ISetCommConfig(name, &corrected, false);
     EXPECT_TRUE(makesRoundTrip("now"));
 }
