@@ -8,8 +8,6 @@
 
 #include <QThread>
 
-#include <utility>
-
 namespace {
 
 constexpr char kPluginName[] = "kxAlgorithmd";
@@ -18,7 +16,6 @@ constexpr char kOptionsName[] = "algorithm";
 constexpr int kDefaultAlgorithmId = 0;
 constexpr int kStopPollMs = 25;
 
-CImgProc* g_pImgProc = nullptr;
 const tagHOST_PATHS* g_pHostPaths = nullptr;
 
 QString pluginKey(IImageObject& image)
@@ -49,26 +46,6 @@ void reportCrash(IImageObject& image)
 }
 
 } // namespace
-
-IImgProc* Lib_ImgProc_Init(const tagIMGPROC_INI_SETTING* setting)
-{
-    if (!setting || !setting->pHostPaths)
-        return nullptr;
-    if (!g_pImgProc) {
-        g_pImgProc = new CImgProc(setting);
-        g_pImgProc->Start();
-    }
-    return g_pImgProc;
-}
-
-void Lib_ImgProc_Free()
-{
-    if (!g_pImgProc)
-        return;
-    // Stop while the manager is whole: the algorithms may call it as they are deleted.
-    g_pImgProc->Stop();
-    delete std::exchange(g_pImgProc, nullptr);
-}
 
 CImgProc::CImgProc(const tagIMGPROC_INI_SETTING* setting)
     : m_db(QString::fromUtf8(setting->pHostPaths->szDbDir))

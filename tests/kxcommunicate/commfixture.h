@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kxbase/communicatemodule.h"
-#include "support/plugins/testioctrl.h"
-#include "support/plugins/testusbhid.h"
+#include "support/plugins/ioctrlscript.h"
+#include "support/plugins/usbhidscript.h"
 #include "support/ptycontroller.h"
 #include "support/tcppeer.h"
 #include "support/testing.h"

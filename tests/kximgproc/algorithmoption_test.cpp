@@ -1,8 +1,8 @@
 #include "kximgproc/algorithmoption.h"
 
-#include "kximgproc/onthreads.h"
 #include "kximgproc/sqlitealgorithm.h"
 #include "support/fulldisk.h"
+#include "support/onthreads.h"
 #include "support/testing.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "kximgproc/imgproc.h"
 
-#include "kximgproc/onthreads.h"
 #include "kximgproc/stillframe.h"
+#include "support/onthreads.h"
 #include "support/plugins/algorithmscript.h"
 #include "support/testing.h"
 

@@ -1,7 +1,7 @@
 #include "kximgproc/sqlitealgorithm.h"
 
-#include "kximgproc/onthreads.h"
 #include "support/fulldisk.h"
+#include "support/onthreads.h"
 #include "support/testing.h"
 
 #include <QDir>

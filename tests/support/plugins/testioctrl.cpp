@@ -1,6 +1,6 @@
 // An IO plug-in whose inputs and outputs are two words in its script.
 
-#include "support/plugins/testioctrl.h"
+#include "support/plugins/ioctrlscript.h"
 
 #include <kx/ioctrl.h>
 

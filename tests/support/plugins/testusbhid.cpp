@@ -1,6 +1,6 @@
 // A USB access library with a scripted controller behind it.
 
-#include "support/plugins/testusbhid.h"
+#include "support/plugins/usbhidscript.h"
 
 #include <kx/usbhid.h>
 
