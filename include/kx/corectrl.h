@@ -37,7 +37,8 @@ KX_ASSERT_OFFSET(tagCORECTRL_INI_SETTING, pHostPaths, 8);
 using pfnCoreCtrlInit = void* (*)(void* setting);
 
 /// The export "Lib_CoreCtrl_Free". It stops every thread and frees everything, and saves nothing.
-/// It is harmless when nothing was started, and Lib_CoreCtrl_Init may follow it.
+/// It is harmless when nothing was started, and Lib_CoreCtrl_Init may follow it. Don't unload the
+/// library while you still hold an image or a message that came from it.
 using pfnCoreCtrlFree = void (*)();
 
 /// Drives the station. The library owns it until Lib_CoreCtrl_Free; never delete it.

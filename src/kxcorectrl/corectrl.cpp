@@ -1,0 +1,88 @@
+// Starting and ending acquisition.
+
+#include "kxcorectrl/corectrl.h"
+
+#include "kxcorectrl/globalcorectrl.h"
+#include "kxcorectrl/qkxthreadimage.h"
+#include "libwq/platform.h"
+
+#include <QThreadPool>
+
+CCoreCtrl::~CCoreCtrl()
+{
+    IUninitialize();
+}
+
+int CCoreCtrl::IInitialize(IDetectorEngine* engine)
+{
+    const int windows = createImageWindows();
+    const int threads = createImageThreads(engine);
+    if (threads == 0)
+        return windows;
+    IStartImageThreads();
+
+    ICameraPool* pool = CameraPool();
+    pool->ICreateCameras();
+    pool->IOpenAutoCameras(/*closeFirst=*/true);
+    pool->ISetTriggerMode(emTriggerModeHost, /*direction=*/0, /*rate=*/0);
+    pool->IRunCameras();
+    return windows + threads;
+}
+
+int CCoreCtrl::createImageThreads(IDetectorEngine* engine)
+{
+    const int configured = g_pGlobalCoreCtrl.load()->m_nImageThreads;
+    const int count = configured >= 1 ? configured : getProcessorCount();
+
+    QMutexLocker lock(&m_threadsMutex);
+    if (m_bShutDown)
+        return 0;
+    for (int i = 0; i < count; ++i)
+        m_listImageThreads.push_back(std::make_shared<QKxThreadImage>(this, engine, nullptr));
+    return count;
+}
+
+void CCoreCtrl::IUninitialize()
+{
+    if (ICameraPool* pool = CameraPool()) {
+        pool->IPauseCameras(QString());
+        pool->ICloseCameras();
+        pool->IDestroyCameras();
+    }
+
+    QMutexLocker lock(&m_threadsMutex);
+    ThreadList threads = std::exchange(m_listImageThreads, {});
+    lock.unlock();
+    for (const auto& thread : threads)
+        thread->Stop();
+    threads.clear();
+
+    m_mapImageWindows.Clear(deleteImageWindow);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void CCoreCtrl::shutDown()
+{
+    QMutexLocker lock(&m_threadsMutex);
+    m_bShutDown = true;
+    lock.unlock();
+    IUninitialize();
+}
+
+void CCoreCtrl::IStartImageThreads()
+{
+    QMutexLocker lock(&m_threadsMutex);
+    for (const auto& thread : m_listImageThreads) {
+        thread->Start();
+        thread->setPriority(QThread::TimeCriticalPriority);
+    }
+}
+
+void CCoreCtrl::IStopImageThreads()
+{
+    QMutexLocker lock(&m_threadsMutex);
+    const ThreadList threads = m_listImageThreads;
+    lock.unlock();
+    for (const auto& thread : threads)
+        thread->Stop();
+}

@@ -1,0 +1,52 @@
+#include "kxcorectrl/algorithmresult.h"
+#include "kxcorectrl/algorithmshared.h"
+
+#include "support/testing.h"
+
+#include <QDateTime>
+
+TEST(Results, AddUpOnlyNumbers)
+{
+    const struct
+    {
+        QVariant present;
+        QVariant added;
+        bool accepted;
+        QVariant result;
+    } cases[] = {
+        {3, 4, true, 7.0},       {1, "2.5", true, 3.5}, {1, true, true, 2.0},
+        {1, "many", false, 1.0}, {"1", 1, false, "1"},  {true, 1, false, true},
+    };
+    for (const auto& c : cases) {
+        CAlgorithmResult results;
+        EXPECT_TRUE(results.addValue("key", c.present));
+        EXPECT_EQ(results.addValue("key", c.added), c.accepted);
+        const QVariant result = results.IGetResultMap().value("key");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(result.type(), c.result.type());
+    }
+}
+
+TEST(Results, HoldWholeNumbersAsDoublesAtAnyDepth)
+{
+    CAlgorithmResult results;
+    results.setValue("key", QVariantMap{{"list", QVariantList{1}}});
+    EXPECT_EQ(results.IGetResultMap()["key"].toMap()["list"].toList().value(0).type(),
+              QVariant::Double);
+}
+
+TEST(SharedValues, StartWithTheStatusAndConvertOnReading)
+{
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    CAlgorithmShared shared;
+    EXPECT_GE(shared.IGetUpdateTime(), before);
+    EXPECT_EQ(shared.IGetInt("app_status", 5), 0);
+
+    shared.setValue("digits", "42");
+    shared.setValue("word", "many");
+    EXPECT_EQ(shared.IGetInt("digits", 5), 42);
+    EXPECT_EQ(shared.IGetInt("word", 5), 5);
+    EXPECT_EQ(shared.IGetInt("missing", 5), 5);
+    EXPECT_EQ(shared.IGetStringList("word"), QStringList{"many"});
+    EXPECT_EQ(shared.IGetStringList("missing"), QStringList{});
+}

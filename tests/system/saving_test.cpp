@@ -1,0 +1,94 @@
+// What the two save operations write, a restarted library reads.
+
+#include "system/systemtest.h"
+
+#include "support/fulldisk.h"
+
+#include <QJsonArray>
+
+namespace {
+
+constexpr char kCameraFile[] = "config/camera.json";
+constexpr char kChannelFile[] = "config/communicate.json";
+
+class Saving : public SystemTest
+{
+protected:
+    /// Saves both files, and then restarts the library and has it save them again. Whatever is
+    /// still in them has been written, read and written.
+    void saveAcrossARestart()
+    {
+        for (int run = 0; run < 2; ++run) {
+            start();
+            EXPECT_TRUE(core->ISaveCameraConfig(station.path(kCameraFile)));
+            EXPECT_TRUE(core->ISaveCommConfig(station.path(kChannelFile)));
+            station.free();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Saving, LosesNoKeyOfAnyCameraOrWindow)
+{
+    // No value is its key's default, and the host has enabled neither camera.
+    const QByteArray camera = R"(
+        "id": 1, "type": 141, "showname": "Läufer", "width": 2, "height": 3, "format": "BGR24",
+        "zoom": 4, "folder": "D:\\frames\\", "save": 5, "save_img_suffix": "_a.png", "algorithm": 6,
+        "rely_on_camera": "other", "exposure": 7, "board_type": 8, "board_num": 9, "gain": 10,
+        "board_name": "board", "board_config_file": "board.cfg", "loop": 11, "mac_address": "0a:0b",
+        "camera_file": "camera.cfg", "savefile_rgb_swapped": 1, "auto_push": 0)";
+    const QByteArray window = R"(
+        "device": "Line", "images": 3, "buffers": 1, "bitsperpixel": 24, "buffer_w": 5,
+        "buffer_h": 6, "mirror": 2, "cache_origin": true, "rgb_swapped": true)";
+    station.write(kCameraFile, R"({"pool": {"framerate": 12, "unknown": true},
+        "devices": {"Line": {"algorithm_dll": "007", "auto_open": true, )"
+                                   + camera + R"(},
+                    "Spare": {"algorithm_dll": 12, "auto_open": false, )"
+                                   + camera + R"(}},
+        "windows": {"View": {"index": 1, )"
+                                   + window + R"(}, "view": {"index": 2, )" + window + "}}}");
+    const QJsonObject written = station.readJson(kCameraFile);
+    ASSERT_EQ(written.size(), 3);
+
+    saveAcrossARestart();
+    EXPECT_EQ(station.readJson(kCameraFile), written);
+}
+
+TEST_F(Saving, LosesNoKeyOfAnyChannelNorARecordThatHasNone)
+{
+    const QByteArray packets = R"("bound": 19200, "trigger_interval": 1, "meterdecode_interval": 2,
+                                  "heart_beat_interval": 3, "usb_pid": 4, "usb_vid": 5)";
+    station.write(kChannelFile, R"({"COM": [
+        {"name": "a serial", "type": 1, )"
+                                    + packets + R"(},
+        {"name": "b usb, but no library", "type": 2, )"
+                                    + packets + R"(},
+        {"name": "c", "type": 3, "host_address": "127.0.0.6", "host_port": 7, "heart_beat_interval": 8},
+        {"name": "c", "type": 4, "listen_address": "127.0.0.9", "listen_port": 10, "max_session": 11},
+        {"name": "d", "type": 5, "client_port": 12},
+        {"name": "e", "type": 6}]})");
+    const QJsonObject written = station.readJson(kChannelFile);
+    ASSERT_EQ(written["COM"].toArray().size(), 6);
+
+    saveAcrossARestart();
+    EXPECT_EQ(station.readJson(kChannelFile), written);
+}
+
+TEST_F(Saving, ThatFailsSaysSoAndLeavesTheOldFile)
+{
+    station.configureCameras(R"("Top": {"type": 140})");
+    const QByteArray before = station.read(kCameraFile);
+    start();
+
+    const LogCapture log;
+    EXPECT_FALSE(core->ISaveCommConfig(station.path("nowhere/communicate.json")));
+    bool saved = true;
+    {
+        const FullDisk full;
+        saved = core->ISaveCameraConfig(station.path(kCameraFile));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(station.read(kCameraFile), before);
+    EXPECT_EQ(log.count(QtWarningMsg, "Couldn't open save file - "), 2);
+}
