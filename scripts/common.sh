@@ -38,3 +38,10 @@ need_packages() {
 source_files() {
     git ls-files --cached --others --exclude-standard '*.h' '*.cpp'
 }
+
+# Builds the library and the example, without the tests and what only they need.
+build_station() {
+    need_packages "${library_packages[@]}"
+    cmake --preset example >/dev/null
+    cmake --build --preset example
+}
