@@ -26,6 +26,12 @@ CCommObject::~CCommObject()
     m_pThread->RemoveComm(this);
 }
 
+void CCommObject::Del()
+{
+    QMutexLocker lock(&m_mutexDel);
+    emit doDel();
+}
+
 void CCommObject::PushFrame(quint32 cmd, const char* data, int len, pfnCommCallback callback,
                             void* context)
 {
@@ -48,6 +54,8 @@ void CCommObject::slotDoDelComm()
 {
     // Let go of the port now: a successor's open request may come ahead of the deletion.
     slotDoCloseComm();
+
+    QMutexLocker lock(&m_mutexDel);
     deleteLater();
 }
 

@@ -29,7 +29,7 @@ public:
     // Requests, from any thread. They are carried out between two ticks, in the order made.
     void Open() { emit doOpen(); }
     void Close() { emit doClose(); }
-    void Del() { emit doDel(); }
+    void Del();
 
     /// Queues a copy of the bytes, from any thread. They wait until the channel is open.
     void PushFrame(quint32 cmd, const char* data, int len, pfnCommCallback callback, void* context);
@@ -66,6 +66,10 @@ protected:
 
 private:
     CCommThread* const m_pThread;
+
+    /// Held while a delete request is being made. The emit goes on using this object after it has
+    /// queued the request, by when the communication thread may be carrying it out.
+    QMutex m_mutexDel;
 
     QMutex m_mutexSend; // Guards m_queueSend.
     QQueue<tagCOMM_SEND> m_queueSend;
