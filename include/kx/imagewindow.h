@@ -110,7 +110,7 @@ private:
     QImage fitted(QImage image) const;
 
     // These are called with m_mutex held.
-    bool isLate(quint32 frame) const;
+    bool isLate(quint32 frame, quint32 maxOnArrival) const;
     void waitForEarlierFrames(quint32 frame);
     bool enterComposite(quint32 frame);
     uchar* takeBand(quint32 frame);

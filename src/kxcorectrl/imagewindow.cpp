@@ -104,13 +104,14 @@ bool CImageWindow::addFrame(QImage image, unsigned int frame, qint64 time, const
     if (m_config.buffers == 0 || frame == 0)
         return false;
 
+    const quint32 maxOnArrival = m_nMaxFrame;
     QImage shown = fitted(image);
     if (m_config.rgb_swapped && !isPlainGray(shown))
         shown = std::move(shown).rgbSwapped();
 
     QMutexLocker lock(&m_mutex);
     waitForEarlierFrames(frame);
-    if (isLate(frame))
+    if (isLate(frame, maxOnArrival))
         return false;
 
     if (m_config.cache_origin && m_nOriginTime < time) {
@@ -129,10 +130,15 @@ bool CImageWindow::addFrame(QImage image, unsigned int frame, qint64 time, const
     return begun || completed;
 }
 
-bool CImageWindow::isLate(quint32 frame) const
+bool CImageWindow::isLate(quint32 frame, quint32 maxOnArrival) const
 {
-    // Frame 1 is a camera that counts afresh.
-    return frame != 1 && frame < m_nFirstFrame;
+    if (frame == 1) // The camera counts afresh.
+        return false;
+
+    // One of the last frames of the old count, overtaken by frame 1. Drawn now, it would make every
+    // frame of the new count look late.
+    const bool overtaken = m_nMaxFrame < maxOnArrival && frame > maxOnArrival;
+    return overtaken || frame < m_nFirstFrame;
 }
 
 void CImageWindow::waitForEarlierFrames(quint32 frame)

@@ -66,6 +66,19 @@ protected:
         return results;
     }
 
+    /// Adds a frame on another thread, and returns once that is waiting for earlier ones, or done.
+    static std::thread leaveWaiting(CImageWindow& window, unsigned frame)
+    {
+        const auto id = std::make_shared<std::atomic<pid_t>>(0);
+        std::thread thread([&window, frame, id] {
+            *id = gettid();
+            add(window, frame);
+            *id = -1;
+        });
+        EXPECT_TRUE(eventually([&] { return *id == -1 || isAsleep(*id); }));
+        return thread;
+    }
+
     /// The gray of each of the ready composite's four bands.
     static std::vector<int> bands(const CImageWindow& window)
     {
@@ -181,12 +194,7 @@ TEST_F(Window, DropsAFrameThatBecameLateWhileItWaited)
     CImageWindow window(config);
     add(window, 1);
 
-    std::atomic<pid_t> waiter{0};
-    std::thread third([&] {
-        waiter = gettid();
-        add(window, 3);
-    });
-    EXPECT_TRUE(eventually([&] { return isAsleep(waiter); }));
+    std::thread third = leaveWaiting(window, 3);
 
     // Frame 9 doesn't wait. In one step it ends the wait of frame 3 and leaves it behind.
     CGlobalCoreCtrl impatient({nullptr, station.hostPaths()}, nullptr);
@@ -196,6 +204,19 @@ TEST_F(Window, DropsAFrameThatBecameLateWhileItWaited)
 
     add(window, {10, 11, 12});
     EXPECT_EQ(bands(window), Bands({9, 10, 11, 12}));
+}
+
+TEST_F(Window, DropsAFrameOfTheOldCountThatFrameOneHasOvertaken)
+{
+    CImageWindow window(config);
+    add(window, 100'001);
+    configureThreads(8);
+    std::thread straggler = leaveWaiting(window, 100'003);
+    add(window, 1);
+    straggler.join();
+
+    add(window, {2, 3, 4});
+    EXPECT_EQ(bands(window), Bands({1, 2, 3, 4}));
 }
 
 TEST_F(Window, PaintsWhatPlainScalingMirroringAndSwappingGive)
