@@ -1,6 +1,7 @@
 #include "kxbase/wqcameraimage.h"
 
 #include "kxbase/nametables.h"
+#include "kxbase/recycledimage.h"
 #include "libwq/platform.h"
 
 #include <kx/graytable.h>
@@ -33,6 +34,14 @@ void copyRows(uchar* target, size_t targetLength, const uchar* source, size_t so
     }
 }
 
+QImage copyOf(const QImage& view)
+{
+    QImage copy = RecycledImage(view.width(), view.height(), view.format());
+    if (!copy.isNull())
+        std::memcpy(copy.bits(), view.constBits(), view.sizeInBytes());
+    return copy;
+}
+
 } // namespace
 
 CWqCameraImage::CWqCameraImage() : m_nCreateTime(QDateTime::currentMSecsSinceEpoch()) {}
@@ -49,8 +58,8 @@ int CWqCameraImage::AppendLines(const ICameraObject& camera, const tagCAMERA_CON
 
     if (!m_pImage) {
         const int height = config.height > 0 ? config.height : camera.m_nHeight;
-        if (!adopt(QImage(camera.m_nWidth, height, ToQImageFormat(camera.m_nFormat)), camera,
-                   config))
+        const QImage::Format format = ToQImageFormat(camera.m_nFormat);
+        if (!adopt(RecycledImage(camera.m_nWidth, height, format), camera, config))
             return failAppend();
     }
 
@@ -84,7 +93,7 @@ bool CWqCameraImage::SetFrame(const ICameraObject& camera, const tagCAMERA_CONFI
     QImage view(camera.m_pData, camera.m_nWidth, camera.m_nHeight, ToQImageFormat(camera.m_nFormat),
                 camera.m_pfnCleanup, camera.m_pData);
     if (!camera.m_pfnCleanup)
-        return adopt(view.copy(), camera, config);
+        return adopt(copyOf(view), camera, config);
 
     view.setText(QStringLiteral("bool_func"), QStringLiteral("func_true"));
     return adopt(std::move(view), camera, config);

@@ -1,5 +1,6 @@
 #include "kxbase/cameramodule.h"
 
+#include "kxbase/recycledimage.h"
 #include "kxcamera/camerapool.h"
 #include "kxcamera/globalcamera.h"
 
@@ -32,4 +33,5 @@ void Lib_Camera_Free()
     g_pCameraPool->Shutdown();
     delete std::exchange(g_pCameraPool, nullptr);
     delete std::exchange(g_pGlobalCamera, nullptr);
+    FreeSparePixels();
 }

@@ -82,6 +82,23 @@ TEST_F(CameraImage, CopiesAnyOtherFrameWithItsPaddedRows)
     EXPECT_EQ(grays(record.ToQImage()), std::vector<int>({1, 2, 3, 5, 6, 7}));
 }
 
+TEST_F(CameraImage, ReusesACopysMemoryOnlyOnceNobodyHoldsIt)
+{
+    const auto copyFrame = [&](int width, uchar first) {
+        expose(width, 1, width, first);
+        CWqCameraImage record;
+        record.SetFrame(&camera);
+        return record.ToQImage();
+    };
+    const QImage held = copyFrame(4, 1);
+    const uchar* spare = copyFrame(4, 11).constBits();
+    const QImage larger = copyFrame(8, 21);
+
+    EXPECT_NE(larger.constBits(), spare);
+    EXPECT_EQ(copyFrame(4, 31).constBits(), spare);
+    EXPECT_EQ(grays(held), std::vector<int>({1, 2, 3, 4}));
+}
+
 TEST_F(CameraImage, GivesItsTrueDepthAndCopiesPixelsOnlyWhileTheyAreShared)
 {
     int width = -1, height = -1, bits = -1, bytesPerLine = -1;
