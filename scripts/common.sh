@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 library_packages=(g++ cmake ninja-build qtbase5-dev libqt5serialport5-dev libqt5sql5-sqlite)
-test_packages=("${library_packages[@]}" libgtest-dev)
+test_packages=("${library_packages[@]}" libgtest-dev libbenchmark-dev)
 
 # Installs those of the named Debian packages that are missing.
 need_packages() {
