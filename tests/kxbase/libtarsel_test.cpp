@@ -1,6 +1,7 @@
 #include "kxbase/libtarsel.h"
 
 #include "kxbase/jsonfile.h"
+#include "support/process.h"
 #include "support/testing.h"
 
 TEST(SiblingModule, IsConnectedOnceCalledAndUnloaded)
@@ -16,13 +17,12 @@ TEST(SiblingModule, IsConnectedOnceCalledAndUnloaded)
     TarselCall(&setting, &freed);
     EXPECT_EQ(setting, "2 " + JsonToText({{"file_name", "first.dat"}}));
     EXPECT_FALSE(freed);
+    EXPECT_TRUE(isLoaded(module));
 
     TarselFree();
     TarselFree();
     EXPECT_TRUE(freed);
-    QFile maps("/proc/self/maps");
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains(module.toUtf8()));
+    EXPECT_FALSE(isLoaded(module));
 }
 
 TEST(SiblingModule, ThatIsMissingIsLoggedAndNeverCalled)

@@ -64,7 +64,8 @@ protected:
 
     /// An entry of communicate.json.
     static QJsonObject entry(emCommType type, const QString& name, QJsonObject settings = {});
-    static QJsonObject serverEntry(const QString& name, int port, const QString& address = "*");
+    static QJsonObject serverEntry(const QString& name, int port,
+                                   const QString& address = "127.0.0.1");
 
     /// Starts the module with these entries, all enabled but the ones named.
     void start(const QJsonArray& entries = {}, const QStringList& disabled = {});

@@ -1,6 +1,6 @@
 #include "kxcommunicate/commframe.h"
 
-#include "commfixture.h"
+#include "kxcommunicate/commfixture.h"
 
 #include <random>
 

@@ -1,16 +1,10 @@
-#include "commfixture.h"
+#include "kxcommunicate/commfixture.h"
 
-#include <QDir>
+#include "support/process.h"
 
 namespace {
 
 using CommManager = CommFixture;
-
-int openDescriptors()
-{
-    return static_cast<int>(
-        QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System).size());
-}
 
 QStringList recordNames()
 {
@@ -55,6 +49,7 @@ TEST_F(CommManager, AddsChangesAndDeletesAChannel)
     const FreePort second;
     start();
     tagCOMM_CONFIG server = {emCommTcpServer, 1, "server"};
+    server.listen_address = "127.0.0.1";
     server.listen_port = first.number();
     ASSERT_TRUE(comm->ISetCommConfig("", &server, true));
     ASSERT_TRUE(reaches("server", emCommStateOpened));

@@ -1,4 +1,4 @@
-#include "commfixture.h"
+#include "kxcommunicate/commfixture.h"
 
 #include <QDateTime>
 

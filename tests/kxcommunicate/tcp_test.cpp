@@ -1,4 +1,4 @@
-#include "commfixture.h"
+#include "kxcommunicate/commfixture.h"
 #include "kxcommunicate/ipv4address.h"
 
 namespace {
@@ -62,9 +62,9 @@ class TcpServer : public TcpFixture
 {
 protected:
     /// The server's step comes before those of the client sessions.
-    void listen(QJsonArray sessions, const QStringList& disabled = {})
+    void listen(QJsonArray sessions, const QStringList& disabled = {}, const char* address = kLocal)
     {
-        sessions.prepend(serverEntry("server", port.number()));
+        sessions.prepend(serverEntry("server", port.number(), address));
         start(sessions, disabled);
         ASSERT_TRUE(reaches("server", emCommStateOpened));
     }
@@ -198,11 +198,12 @@ TEST_F(TcpServer, SaysWhyItCannotListen)
 
 TEST_F(TcpServer, ServesOnlyAClientThatASessionIsWaitingFor)
 {
+    // On "*", Qt gives an IPv4 peer's address in its IPv6 form.
     const FreePort clientPort;
     listen({entry(emCommTcpClientSession, "127.0.0.2"),
             entry(emCommTcpClientSession, "127.0.0.3", {{"client_port", clientPort.number()}}),
             entry(emCommTcpClientSession, "127.0.0.4")},
-           {"127.0.0.4"});
+           {"127.0.0.4"}, "*");
 
     const Peer first = TcpPeer::connect(port.number(), "127.0.0.2");
     EXPECT_TRUE(turnsAway("127.0.0.2"));

@@ -3,6 +3,7 @@
 #include "kximgproc/stillframe.h"
 #include "support/onthreads.h"
 #include "support/plugins/algorithmscript.h"
+#include "support/process.h"
 #include "support/testing.h"
 
 #include <QScopeGuard>
@@ -163,10 +164,7 @@ TEST_F(ImageProcessing, APlugInStaysLoadedAfterTheShutDown)
     const QString plugin = station.installPlugin("testalgorithm", kDefaultPlugin);
     start();
     Lib_ImgProc_Free();
-
-    QFile maps("/proc/self/maps");
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(maps.readAll().contains(plugin.toUtf8()));
+    EXPECT_TRUE(isLoaded(plugin));
 }
 
 TEST_F(ImageProcessing, TwoThreadsHaveAnObjectEachAndShareOneOptionStore)

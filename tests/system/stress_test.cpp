@@ -6,6 +6,7 @@
 #include "support/livestation.h"
 #include "support/plugins/ioctrlscript.h"
 #include "support/plugins/usbhidscript.h"
+#include "support/process.h"
 #include "support/ptycontroller.h"
 #include "support/quiethost.h"
 #include "support/repeater.h"
@@ -57,11 +58,6 @@ QByteArray garbage(Random& random)
     for (char& byte : bytes)
         byte = pick(std::array{'\xCA', '\x01', 'D', 'E', '\0', 'x'}, random);
     return bytes;
-}
-
-int entriesOf(const char* directory)
-{
-    return QDir(directory).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
 }
 
 /// Knows which images are in the queue or on their way to an algorithm. Each carries a ticket as
@@ -455,8 +451,8 @@ TEST_F(Stress, AStationUnderEveryUseAtOnceLosesNothingAndLeavesNothingBehind)
             qFatal("The station hangs, with KX_STRESS_SEED=%d", seed);
         std::this_thread::sleep_for(50ms);
     });
-    const int threads = entriesOf("/proc/self/task");
-    const int descriptors = entriesOf("/proc/self/fd");
+    const int threads = runningThreads();
+    const int descriptors = openDescriptors();
 
     const QDeadlineTimer end(std::chrono::seconds(setting("KX_STRESS_SECONDS", kDefaultSeconds)));
     int lives = 0;
@@ -467,9 +463,8 @@ TEST_F(Stress, AStationUnderEveryUseAtOnceLosesNothingAndLeavesNothingBehind)
         EXPECT_EQ(station.cameras.buffersOut, 0);
         EXPECT_EQ(station.cameras.overlappingCalls, 0);
         EXPECT_EQ(station.algorithm.deleted, station.algorithm.created);
-        EXPECT_EQ(entriesOf("/proc/self/fd"), descriptors);
-        // The system lists a thread for a moment after it has been joined.
-        EXPECT_TRUE(eventually([&] { return entriesOf("/proc/self/task") == threads; }));
+        EXPECT_EQ(openDescriptors(), descriptors);
+        EXPECT_TRUE(eventually([&] { return runningThreads() == threads; }));
         expectFilesToLoad();
         forgetRecordings();
     }
