@@ -1,5 +1,6 @@
 #include "kxbase/kxthreadbase.h"
 
+#include "support/slowending.h"
 #include "support/testing.h"
 
 namespace {
@@ -28,10 +29,11 @@ TEST(ThreadBase, HasReallyEndedWhenStopReturnsHoweverSoonAfterStart)
 {
     for (int round = 0; round < 200; ++round) {
         Poller poller;
+        const SlowEnding ending(poller);
         poller.Start();
         poller.Start();
         poller.Stop();
-        ASSERT_TRUE(poller.isFinished());
+        ASSERT_TRUE(ending.isOver());
     }
 }
 

@@ -302,8 +302,9 @@ TEST_F(Window, ReportsAShapeOnlyWhenTheReadyCompositeChanged)
     EXPECT_FALSE(draw(window, 6, emShapeRectangle, box));
 
     // Frame 1 has a band in each buffer after a restart; losing the old one must not lose the new.
-    add(window, {6, 7, 8, 9, 1, 2, 3, 4, 5});
-    EXPECT_TRUE(draw(window, 1, emShapeRectangle, box));
+    CImageWindow restarted(config);
+    add(restarted, {1, 2, 3, 4, 1, 2, 3, 4, 5});
+    EXPECT_TRUE(draw(restarted, 1, emShapeRectangle, box));
 }
 
 TEST_F(Window, PaintsAProcessedImageOverAFrameThatStillHasItsBand)

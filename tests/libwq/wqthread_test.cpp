@@ -1,5 +1,6 @@
 #include "libwq/wqthread.h"
 
+#include "support/slowending.h"
 #include "support/testing.h"
 
 #include <QTimer>
@@ -65,9 +66,10 @@ TEST(WqThread, HasReallyEndedWhenStopReturnsHoweverSoonAfterStart)
 {
     for (int round = 0; round < 200; ++round) {
         Worker worker;
+        const SlowEnding ending(worker);
         worker.Start(1 + round % 2);
         worker.Stop();
-        ASSERT_TRUE(worker.isFinished());
+        ASSERT_TRUE(ending.isOver());
         ASSERT_EQ(worker.uninits, 1);
     }
 }
