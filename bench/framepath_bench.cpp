@@ -24,6 +24,7 @@
 namespace {
 
 constexpr QSize kFrameSize(2448, 2048);
+constexpr int kFrameBytes = kFrameSize.width() * kFrameSize.height();
 constexpr QSize kPreviewSize(612, 512);
 constexpr QSize kThumbnailSize(48, 40);
 constexpr int kRowsPerPush = 64;
@@ -95,6 +96,12 @@ TestFrame frameOf(QSize size, TestFrame::Kind kind)
     return TestFrame::gray(size.width(), size.height(), kind);
 }
 
+QByteArray windowEntry(QSize size)
+{
+    const QString entry = R"("View": {"device": "Top", "buffer_w": %1, "buffer_h": %2})";
+    return entry.arg(size.width()).arg(size.height()).toUtf8();
+}
+
 enum Pace {
     kAllAtOnce, ///< From a thread of the camera's own, as fast as it can: the images pile up.
     kOneAhead,  ///< Each when the one before reaches the algorithm: the station keeps up.
@@ -107,14 +114,9 @@ public:
     explicit Rig(int threads, QSize window = {}, std::function<void(IImageObject&)> algorithm = {})
     {
         m_station.configureThreads(threads);
-        m_station.configureCameras(
-            R"("Top": {"type": 140, "height": )" + QByteArray::number(kFrameSize.height()) + '}',
-            window.isValid()
-                ? QString(R"("View": {"device": "Top", "buffer_w": %1, "buffer_h": %2})")
-                      .arg(window.width())
-                      .arg(window.height())
-                      .toUtf8()
-                : QByteArray());
+        m_station.configureCameras(R"("Top": {"type": 140, "height": )"
+                                       + QByteArray::number(kFrameSize.height()) + '}',
+                                   window.isValid() ? windowEntry(window) : QByteArray());
         m_station.cameras.recordCalls = false;
         m_station.algorithm.process =
             [this, algorithm = std::move(algorithm)](IImageObject* image, int, IDetectorEngine*) {
@@ -177,8 +179,6 @@ private:
     ICoreCtrl* m_core = nullptr;
     TestCamera* m_camera = nullptr;
 };
-
-constexpr int kFrameBytes = kFrameSize.width() * kFrameSize.height();
 
 void WrappedFrame(benchmark::State& state, QSize size)
 {

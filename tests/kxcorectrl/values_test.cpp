@@ -1,6 +1,7 @@
 #include "kxcorectrl/algorithmresult.h"
 #include "kxcorectrl/algorithmshared.h"
 
+#include "support/onthreads.h"
 #include "support/testing.h"
 
 #include <QDateTime>
@@ -49,4 +50,20 @@ TEST(SharedValues, StartWithTheStatusAndConvertOnReading)
     EXPECT_EQ(shared.IGetInt("missing", 5), 5);
     EXPECT_EQ(shared.IGetStringList("word"), QStringList{"many"});
     EXPECT_EQ(shared.IGetStringList("missing"), QStringList{});
+}
+
+TEST(ResultsAndSharedValues, LoseNothingWhenThreadsUseThemAtOnce)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 2000;
+    CAlgorithmResult results;
+    CAlgorithmShared shared;
+    onThreads(kThreads, [&](int thread) {
+        const QString own = QString::number(thread);
+        for (int round = 0; round < kRounds; ++round) {
+            shared.setValue(own, round);
+            results.addValue("sum", shared.IGetInt(own, -1) == round ? 1 : 0);
+        }
+    });
+    EXPECT_EQ(results.IGetResultMap().value("sum"), kThreads * kRounds);
 }

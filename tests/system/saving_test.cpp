@@ -64,8 +64,10 @@ TEST_F(Saving, LosesNoKeyOfAnyChannelNorARecordThatHasNone)
                                     + packets + R"(},
         {"name": "b usb, but no library", "type": 2, )"
                                     + packets + R"(},
-        {"name": "c", "type": 3, "host_address": "127.0.0.6", "host_port": 7, "heart_beat_interval": 8},
-        {"name": "c", "type": 4, "listen_address": "127.0.0.9", "listen_port": 10, "max_session": 11},
+        {"name": "c", "type": 3, "host_address": "127.0.0.6", "host_port": 7,
+         "heart_beat_interval": 8},
+        {"name": "c", "type": 4, "listen_address": "127.0.0.9", "listen_port": 10,
+         "max_session": 11},
         {"name": "d", "type": 5, "client_port": 12},
         {"name": "e", "type": 6}]})");
     const QJsonObject written = station.readJson(kChannelFile);

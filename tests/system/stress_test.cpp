@@ -190,11 +190,13 @@ private:
                "B": {"device": "Lent", "index": 1, "buffer_w": 64, "buffer_h": 64, "buffers": 1},
                "C": {"device": "Copied", "buffer_w": 33, "buffer_h": 9, "bitsperpixel": 24,
                      "rgb_swapped": true, "cache_origin": true},
-               "D": {"device": "Line", "images": 2, "buffer_w": 9, "buffer_h": 9, "bitsperpixel": 8})");
+               "D": {"device": "Line", "images": 2, "buffer_w": 9, "buffer_h": 9,
+                     "bitsperpixel": 8})");
         station.configureChannels(
             QString(R"({"name": "%1", "trigger_interval": 10, "meterdecode_interval": 10},
                        {"name": "usb", "type": 2, "meterdecode_interval": 10},
-                       {"name": "server", "type": 4, "listen_address": "127.0.0.1", "listen_port": %2},
+                       {"name": "server", "type": 4, "listen_address": "127.0.0.1",
+                        "listen_port": %2},
                        {"name": "client", "type": 3, "host_port": %2},
                        {"name": "127.0.0.1", "type": 5}, {"name": "%3", "type": 5})")
                 .arg(controller.path(), QString::number(port.number()), kPeerAddress)
