@@ -5,6 +5,7 @@
 #include "support/fulldisk.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -20,10 +21,21 @@ protected:
     {
         for (int run = 0; run < 2; ++run) {
             start();
+            addStrayKey(kCameraFile);
+            addStrayKey(kChannelFile);
             EXPECT_TRUE(core->ISaveCameraConfig(station.path(kCameraFile)));
             EXPECT_TRUE(core->ISaveCommConfig(station.path(kChannelFile)));
             station.free();
         }
+    }
+
+private:
+    /// A save drops this key, so a file that was never written does not pass for a saved one.
+    void addStrayKey(const char* file)
+    {
+        QJsonObject object = station.readJson(file);
+        object["stray"] = true;
+        station.write(file, QJsonDocument(object).toJson());
     }
 };
 
