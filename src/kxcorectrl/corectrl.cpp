@@ -17,7 +17,7 @@ int CCoreCtrl::IInitialize(IDetectorEngine* engine)
 {
     const int windows = createImageWindows();
     const int threads = createImageThreads(engine);
-    if (threads == 0)
+    if (threads == 0) // the library is shutting down: open no camera
         return windows;
     IStartImageThreads();
 
@@ -44,6 +44,7 @@ int CCoreCtrl::createImageThreads(IDetectorEngine* engine)
 
 void CCoreCtrl::IUninitialize()
 {
+    // The destructor comes here after the modules have gone.
     if (ICameraPool* pool = CameraPool()) {
         pool->IPauseCameras(QString());
         pool->ICloseCameras();
