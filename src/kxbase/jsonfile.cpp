@@ -78,6 +78,19 @@ QJsonObject ReadJsonFileAny(const QString& fileName, int* parseError)
     return object;
 }
 
+void SetJsonMember(QJsonObject& object, const QString& key, const QJsonValue& value)
+{
+    const bool replacesText = object.value(key).isString();
+    object.insert(key, value);
+    if (!replacesText)
+        return;
+
+    QJsonObject rebuilt;
+    for (auto member = object.constBegin(); member != object.constEnd(); ++member)
+        rebuilt.insert(member.key(), member.value());
+    object = rebuilt;
+}
+
 QByteArray JsonToText(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Indented);

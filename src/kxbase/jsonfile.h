@@ -27,6 +27,10 @@ bool WriteBinaryJsonFile(const QString& fileName, const QJsonObject& object);
 /// Only the last reports to parseError.
 QJsonObject ReadJsonFileAny(const QString& fileName, int* parseError = nullptr);
 
+/// QJsonObject::insert for an object that lives long. Qt 5.15's own keeps the bytes of every text
+/// that it replaces until the object dies.
+void SetJsonMember(QJsonObject& object, const QString& key, const QJsonValue& value);
+
 QByteArray JsonToText(const QJsonObject& object);
 QJsonObject TextToJson(const QByteArray& text);
 

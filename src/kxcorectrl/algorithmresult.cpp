@@ -1,5 +1,7 @@
 #include "kxcorectrl/algorithmresult.h"
 
+#include "kxbase/jsonfile.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -42,7 +44,7 @@ QVariantMap CAlgorithmResult::IGetResultMap()
 void CAlgorithmResult::setValue(const QString& key, const QVariant& value)
 {
     QWriteLocker lock(&m_lock);
-    m_jsonResult.insert(key, QJsonValue::fromVariant(value));
+    SetJsonMember(m_jsonResult, key, QJsonValue::fromVariant(value));
 }
 
 bool CAlgorithmResult::addValue(const QString& key, const QVariant& value)

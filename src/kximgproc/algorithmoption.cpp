@@ -144,7 +144,7 @@ QJsonValue CAlgorithmOption::Insert(const QString& key, const QJsonValue& value,
     QWriteLocker lock(&m_lock);
     if (keep && keep(m_json.value(key)))
         return m_json.value(key);
-    m_json.insert(key, value);
+    SetJsonMember(m_json, key, value);
     m_bDirty = true;
     lock.unlock(); // The log goes to the host's message handler.
 

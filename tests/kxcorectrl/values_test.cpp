@@ -2,6 +2,7 @@
 #include "kxcorectrl/algorithmshared.h"
 
 #include "support/onthreads.h"
+#include "support/process.h"
 #include "support/testing.h"
 
 #include <QDateTime>
@@ -34,6 +35,22 @@ TEST(Results, HoldWholeNumbersAsDoublesAtAnyDepth)
     results.setValue("key", QVariantMap{{"list", QVariantList{1}}});
     EXPECT_EQ(results.IGetResultMap()["key"].toMap()["list"].toList().value(0).type(),
               QVariant::Double);
+}
+
+TEST(Results, TakeNoMemoryForTextsThatWereReplaced)
+{
+    const QString text(100'000, 'x');
+    CAlgorithmResult results;
+    results.setValue("lot", "größe");
+    const qint64 before = heapBytes();
+    for (int round = 1; round <= 100; ++round) {
+        results.setValue("by a text", text);
+        results.setValue("by a number", text);
+        results.setValue("by a number", round);
+    }
+    EXPECT_LT(heapBytes() - before, 10 * text.size());
+    EXPECT_TRUE(results.IGetResultMap()
+                == QVariantMap({{"by a number", 100}, {"by a text", text}, {"lot", "größe"}}));
 }
 
 TEST(SharedValues, StartWithTheStatusAndConvertOnReading)

@@ -3,6 +3,7 @@
 #include "kximgproc/sqlitealgorithm.h"
 #include "support/fulldisk.h"
 #include "support/onthreads.h"
+#include "support/process.h"
 #include "support/testing.h"
 
 #include <QBuffer>
@@ -100,6 +101,16 @@ TEST_F(AlgorithmOptions, SettersReplaceAnyValueAndLogOnlyStrings)
     EXPECT_EQ(option.IToVariantMap(), QVariantMap({{"a", 1}, {"b", "größe"}, {"c", true}}));
     EXPECT_EQ(log.count(QtDebugMsg, "Insert value in algorithm_7.json;key=a, value=NULL"), 1);
     EXPECT_EQ(log.count(QtDebugMsg, "Insert value in algorithm_7.json;key=b, value=größe"), 1);
+}
+
+TEST_F(AlgorithmOptions, TakeNoMemoryForTextsThatWereReplaced)
+{
+    const QString text(100'000, 'x');
+    CAlgorithmOption option = open();
+    const qint64 before = heapBytes();
+    for (int round = 0; round < 100; ++round)
+        option.ISetString("code", text);
+    EXPECT_LT(heapBytes() - before, 10 * text.size());
 }
 
 TEST_F(AlgorithmOptions, ADefaultNeverUndoesWhatTheHostHasJustSet)

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <malloc.h>
+
 inline int entriesOf(const char* directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
@@ -19,6 +21,13 @@ inline int openDescriptors()
 inline int runningThreads()
 {
     return entriesOf("/proc/self/task");
+}
+
+/// Blind under a sanitizer, which brings an allocator of its own.
+inline qint64 heapBytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<qint64>(heap.uordblks + heap.hblkhd);
 }
 
 inline bool isLoaded(const QString& library)
