@@ -47,7 +47,7 @@ public:
         return view;
     }
 
-    /// The highest frame number drawn since the numbering last restarted at 1.
+    /// The highest frame number drawn since the camera last began to count afresh.
     unsigned int maxFrame() const { return m_nMaxFrame; }
 
     /// The file path of the last frame or processed image drawn.
@@ -110,9 +110,9 @@ private:
     QImage fitted(QImage image) const;
 
     // These are called with m_mutex held.
-    bool isLate(quint32 frame, quint32 maxOnArrival) const;
+    bool beginsNewCount(quint32 frame, qint64 time) const;
     void waitForEarlierFrames(quint32 frame);
-    bool enterComposite(quint32 frame);
+    bool enterComposite(quint32 frame, qint64 time);
     uchar* takeBand(quint32 frame);
     QImage bandOf(quint32 frame) const;
     bool swapBuffer();
@@ -140,4 +140,6 @@ private:
 
     /// Owns what m_pBuffers points to, together with the ready images that the host holds.
     QByteArray m_baStorage[kMaxBuffers];
+
+    qint64 m_nMaxFrameTime = 0; ///< When frame m_nMaxFrame was made. m_mutex guards it.
 };

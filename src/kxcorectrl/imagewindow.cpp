@@ -104,14 +104,13 @@ bool CImageWindow::addFrame(QImage image, unsigned int frame, qint64 time, const
     if (m_config.buffers == 0 || frame == 0)
         return false;
 
-    const quint32 maxOnArrival = m_nMaxFrame;
     QImage shown = fitted(image);
     if (m_config.rgb_swapped && !isPlainGray(shown))
         shown = std::move(shown).rgbSwapped();
 
     QMutexLocker lock(&m_mutex);
     waitForEarlierFrames(frame);
-    if (isLate(frame, maxOnArrival))
+    if (frame < m_nFirstFrame && !beginsNewCount(frame, time))
         return false;
 
     if (m_config.cache_origin && m_nOriginTime < time) {
@@ -119,7 +118,7 @@ bool CImageWindow::addFrame(QImage image, unsigned int frame, qint64 time, const
         m_imgOrigin = image.copy();
     }
 
-    const bool begun = enterComposite(frame);
+    const bool begun = enterComposite(frame, time);
     QImage band = canvas(takeBand(frame), bandHeight());
     if (!band.isNull())
         paint(band, shown);
@@ -130,15 +129,11 @@ bool CImageWindow::addFrame(QImage image, unsigned int frame, qint64 time, const
     return begun || completed;
 }
 
-bool CImageWindow::isLate(quint32 frame, quint32 maxOnArrival) const
+/// Frame 1 doesn't tell of every new count: it may never be shown, or a last frame of the old count
+/// may come after it. Within one count, though, no frame is younger than one with a higher number.
+bool CImageWindow::beginsNewCount(quint32 frame, qint64 time) const
 {
-    if (frame == 1) // The camera counts afresh.
-        return false;
-
-    // One of the last frames of the old count, overtaken by frame 1. Drawn now, it would make every
-    // frame of the new count look late.
-    const bool overtaken = m_nMaxFrame < maxOnArrival && frame > maxOnArrival;
-    return overtaken || frame < m_nFirstFrame;
+    return frame == 1 || (frame < m_nMaxFrame && time > m_nMaxFrameTime);
 }
 
 void CImageWindow::waitForEarlierFrames(quint32 frame)
@@ -155,16 +150,19 @@ void CImageWindow::waitForEarlierFrames(quint32 frame)
 
 /// Counts the frame into its composite, giving up the one being filled if that is another.
 /// @return true when the frame is the first drawn into it.
-bool CImageWindow::enterComposite(quint32 frame)
+bool CImageWindow::enterComposite(quint32 frame, qint64 time)
 {
-    if (frame == 1 || frame - m_nFirstFrame >= m_config.images)
+    const bool newCount = beginsNewCount(frame, time);
+    if (newCount || frame - m_nFirstFrame >= m_config.images)
         swapBuffer();
 
     const bool begun = m_nFramesDrawn == 0;
     if (begun)
         m_nFirstFrame = (frame - 1) / m_config.images * m_config.images + 1;
-    if (frame == 1 || frame > m_nMaxFrame)
+    if (newCount || frame > m_nMaxFrame) {
         m_nMaxFrame = frame;
+        m_nMaxFrameTime = time;
+    }
     ++m_nFramesDrawn;
     return begun;
 }

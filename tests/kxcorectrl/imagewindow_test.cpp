@@ -52,17 +52,19 @@ protected:
         g_pGlobalCoreCtrl = &context;
     }
 
-    /// Adds a frame whose gray is the last byte of its number, and which fills a band.
-    static bool add(CImageWindow& window, unsigned frame)
+    /// Adds a frame whose gray is the last byte of its number, and which fills a band. The
+    /// camera made one every millisecond since its count began.
+    static bool add(CImageWindow& window, unsigned frame, qint64 countBegan = 0)
     {
-        return window.addFrame(grayFrame(41, 20, frame % 256), frame, frame, "url");
+        return window.addFrame(grayFrame(41, 20, frame % 256), frame, countBegan + frame, "url");
     }
 
-    static std::vector<bool> add(CImageWindow& window, std::initializer_list<unsigned> frames)
+    static std::vector<bool> add(CImageWindow& window, std::initializer_list<unsigned> frames,
+                                 qint64 countBegan = 0)
     {
         std::vector<bool> results;
         for (const unsigned frame : frames)
-            results.push_back(add(window, frame));
+            results.push_back(add(window, frame, countBegan));
         return results;
     }
 
@@ -206,16 +208,37 @@ TEST_F(Window, DropsAFrameThatBecameLateWhileItWaited)
     EXPECT_EQ(bands(window), Bands({9, 10, 11, 12}));
 }
 
-TEST_F(Window, DropsAFrameOfTheOldCountThatFrameOneHasOvertaken)
+TEST_F(Window, FollowsANewCountThatALastFrameOfTheOldOneInterrupts)
+{
+    constexpr qint64 kRestart = 1000;
+    CImageWindow window(config);
+    add(window, 101);
+    add(window, 1, kRestart);
+    add(window, 102);
+    add(window, {2, 3, 4, 5, 6, 7, 8}, kRestart);
+    EXPECT_EQ(bands(window), Bands({5, 6, 7, 8}));
+    EXPECT_EQ(window.maxFrame(), 8U);
+}
+
+TEST_F(Window, FollowsANewCountWithoutItsFrameOneAndStillDropsItsLateFrames)
+{
+    constexpr qint64 kRestart = 1000;
+    CImageWindow window(config);
+    add(window, 101);
+    EXPECT_EQ(add(window, {2, 3, 6}, kRestart), Results({true, false, true}));
+    EXPECT_EQ(bands(window), Bands({0, 2, 3, 0}));
+
+    // Frame 4 was made in the same millisecond as frame 6.
+    EXPECT_FALSE(add(window, 4, kRestart + 2));
+    add(window, {5, 7, 8}, kRestart);
+    EXPECT_EQ(bands(window), Bands({5, 6, 7, 8}));
+}
+
+TEST_F(Window, GoesOnWhenTheClockIsSetBack)
 {
     CImageWindow window(config);
-    add(window, 100'001);
-    configureThreads(8);
-    std::thread straggler = leaveWaiting(window, 100'003);
-    add(window, 1);
-    straggler.join();
-
-    add(window, {2, 3, 4});
+    add(window, {1, 2}, 1000);
+    add(window, {3, 4});
     EXPECT_EQ(bands(window), Bands({1, 2, 3, 4}));
 }
 
