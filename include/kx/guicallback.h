@@ -35,7 +35,8 @@ public:
     /// Every frame, and every image that an algorithm shows. Image threads.
     ///
     /// The keys are "camera" (QByteArray, UTF-8), "frame" (uint) and "image" (QImage). The image
-    /// may be kept; it shares the frame's pixels, and so holds on to the camera's buffer.
+    /// may be kept; it shares the frame's pixels, and so holds on to the camera's buffer. That is
+    /// why an algorithm must not show a view over memory that it frees.
     virtual void INewCameraImage(const QVariantMap& message) = 0;
 
     /// A window was made; the key addresses its images. On the host's thread that caused it.

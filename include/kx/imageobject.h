@@ -32,7 +32,8 @@ public:
     /// The frame's pixels, which may be written. Rows are padded to a multiple of 4 bytes.
     ///
     /// Nothing is copied unless the host or the algorithm still holds a QImage of this frame; then
-    /// the frame first takes a private copy.
+    /// the frame first takes a private copy. So a second call, made while one is held, ends the
+    /// validity of the first call's pointer.
     virtual uchar* IGetImageData(int& width, int& height, int& bitsPerPixel, int& bytesPerLine) = 0;
 
     /// The id in the camera's record.
@@ -79,6 +80,10 @@ public:
     /// Posts a processed image to the host and paints it into the camera's window 1. Where there is
     /// none, or it reports no change, the image is painted over this frame in window 0, and may
     /// come back scaled or mirrored. A null image is first replaced by the frame.
+    /// Entries missing from an indexed image's colour table are shown as grays.
+    ///
+    /// The host may keep the image, so don't show a view over memory that you will free, or over
+    /// that of IGetImageData: show its copy().
     virtual void IShowImage(QImage& image, void* unused) = 0;
 
     /// The frame, sharing its pixels. It may be kept, and then keeps the camera's buffer too.

@@ -21,6 +21,24 @@ void copyFileToFolder(const QString& path, const QString& folder)
     QFile::copy(path, SystemPath(folder + path.mid(qMax(separator, 0))));
 }
 
+/// Qt crashes on an indexed image whose table has no entry for a pixel. Such an image is copied,
+/// with grays for the missing entries.
+QImage withFullColourTable(QImage image)
+{
+    const bool indexed = image.pixelFormat().colorModel() == QPixelFormat::Indexed;
+    const int entries = indexed ? 1 << image.depth() : 0;
+    QVector<QRgb> table = image.colorTable();
+    if (table.size() >= entries)
+        return image;
+
+    for (int entry = table.size(); entry < entries; ++entry) {
+        const int gray = entry * 255 / (entries - 1);
+        table.append(qRgb(gray, gray, gray));
+    }
+    image.setColorTable(table);
+    return image;
+}
+
 } // namespace
 
 bool CImageObject::setCameraImage(CWqCameraImage* image)
@@ -123,7 +141,12 @@ void CImageObject::IShowImage(QImage& image, void* /*unused*/)
         return;
     if (image.isNull())
         image = m_pCameraImage->ToQImage();
-    m_pCoreCtrl->showProcessedImage(image, m_pCameraImage);
+
+    QImage shown = withFullColourTable(image);
+    const qint64 asGiven = shown.cacheKey();
+    m_pCoreCtrl->showProcessedImage(shown, m_pCameraImage);
+    if (shown.cacheKey() != asGiven) // The window has scaled or mirrored it.
+        image = shown;
 }
 
 void CImageObject::ISetAlgorithmResult(const QString& key, const QVariant& value)

@@ -155,6 +155,41 @@ TEST_F(Frames, ThatAnAlgorithmShowsGoToTheSecondWindowOrElseOverTheFirst)
     EXPECT_EQ(colourOf("Top_1"), qRgb(70, 70, 70));
 }
 
+TEST_F(Frames, ThatAnAlgorithmShowsAreGrayWhereTheirColourTableEnds)
+{
+    station.configureCameras(kCamera, R"("View": {"device": "Top", "buffer_w": 8, "buffer_h": 8})");
+    constexpr QRgb kBlue = qRgb(0, 0, 255);
+    const struct
+    {
+        QImage::Format format;
+        QVector<QRgb> table;
+        uchar byte;
+        QRgb colour;
+    } cases[] = {
+        {QImage::Format_Indexed8, {}, 90, qRgb(90, 90, 90)},
+        {QImage::Format_Indexed8, {kBlue}, 200, qRgb(200, 200, 200)},
+        {QImage::Format_Indexed8, {kBlue}, 0, kBlue},
+        {QImage::Format_Mono, {}, 0, qRgb(0, 0, 0)},
+        {QImage::Format_MonoLSB, {kBlue}, 0xFF, qRgb(255, 255, 255)},
+    };
+    Recorded<QImage> posted;
+    host.onImage = [&](const QImage& image) { posted.add(image); };
+    inspect = [&](IImageObject& image) {
+        const auto& c = cases[image.IGetImageId() - 1];
+        std::vector<uchar> pixels(8 * 8, c.byte);
+        QImage view(pixels.data(), 8, 8, c.format);
+        view.setColorTable(c.table);
+        image.IShowImage(view, nullptr);
+        EXPECT_EQ(view.constBits(), pixels.data());
+    };
+    start();
+    for (const auto& c : cases) {
+        process("Top", flat(8, 8, 50));
+        EXPECT_EQ(core->IGetWindowImage("Top_0", nullptr, nullptr).pixel(7, 7), c.colour);
+        EXPECT_EQ(posted.take().back().pixel(7, 7), c.colour);
+    }
+}
+
 TEST_F(Frames, GoOnAfterAnAlgorithmHasCrashed)
 {
     const LogCapture log;

@@ -21,6 +21,7 @@ public:
     /// Set these before the library starts. They run on its threads.
     std::function<void(const QString& event)> onEvent;
     std::function<void(CImageWindow& window)> onWindow;
+    std::function<void(const QImage& image)> onImage;
 
     int count(const QString& event) const
     {
@@ -68,6 +69,8 @@ private:
     {
         EXPECT_EQ(message["camera"].type(), QVariant::ByteArray);
         EXPECT_EQ(message["frame"].type(), QVariant::UInt);
+        if (onImage)
+            onImage(message["image"].value<QImage>());
         note("image", message["camera"].toString(), message["frame"].toUInt(), "width",
              message["image"].value<QImage>().width());
     }
