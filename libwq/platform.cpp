@@ -11,6 +11,13 @@ QString LibrarySuffix()
     return QStringLiteral(".dll");
 }
 
+void PinThisLibrary()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&PinThisLibrary), &module);
+}
+
 int getProcessorCount()
 {
     SYSTEM_INFO info;
@@ -35,12 +42,20 @@ bool IsSerialDevicePath(const QString& /*name*/)
 
 #else
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 QString LibrarySuffix()
 {
     return QStringLiteral(".so");
+}
+
+void PinThisLibrary()
+{
+    Dl_info self = {};
+    if (dladdr(reinterpret_cast<void*>(&PinThisLibrary), &self) != 0)
+        dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 int getProcessorCount()

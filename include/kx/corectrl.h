@@ -37,8 +37,10 @@ KX_ASSERT_OFFSET(tagCORECTRL_INI_SETTING, pHostPaths, 8);
 using pfnCoreCtrlInit = void* (*)(void* setting);
 
 /// The export "Lib_CoreCtrl_Free". It stops every thread and frees everything, and saves nothing.
-/// It is harmless when nothing was started, and Lib_CoreCtrl_Init may follow it. Don't unload the
-/// library while you still hold an image or a message that came from it.
+/// It is harmless when nothing was started, and Lib_CoreCtrl_Init may follow it.
+///
+/// Call it before the process exits, or the threads run on while that is being taken apart. Images
+/// and messages stay valid after it: once started, the library stays in memory even if unloaded.
 using pfnCoreCtrlFree = void (*)();
 
 /// Drives the station. The library owns it until Lib_CoreCtrl_Free; never delete it.

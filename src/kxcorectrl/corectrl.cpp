@@ -59,7 +59,10 @@ void CCoreCtrl::IUninitialize()
     threads.clear();
 
     m_mapImageWindows.Clear(deleteImageWindow);
-    QThreadPool::globalInstance()->waitForDone();
+
+    // The application object takes the global pool with it.
+    if (QThreadPool* threadPool = QThreadPool::globalInstance())
+        threadPool->waitForDone();
 }
 
 void CCoreCtrl::shutDown()

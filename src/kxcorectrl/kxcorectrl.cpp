@@ -4,6 +4,7 @@
 #include "kxcorectrl/corectrl.h"
 #include "kxcorectrl/coremodules.h"
 #include "kxcorectrl/globalcorectrl.h"
+#include "libwq/platform.h"
 
 #include <type_traits>
 #include <utility>
@@ -24,6 +25,9 @@ KX_EXPORT void* Lib_CoreCtrl_Init(void* setting)
     const auto* record = static_cast<const tagCORECTRL_INI_SETTING*>(setting);
     if (!record || !record->pHostPaths)
         return nullptr;
+
+    // The images and messages that the host keeps point to our cleanup functions and our texts.
+    PinThisLibrary();
 
     g_pGlobalCoreCtrl =
         new CGlobalCoreCtrl(*record, std::unique_ptr<CGlobalCoreCtrl>(g_pGlobalCoreCtrl.load()));

@@ -8,7 +8,7 @@ LiveStation::LiveStation()
     installPlugin("testcamera", "plugins/kxCam_140d", &cameras);
     installPlugin("testalgorithm", "plugins/kxAlgorithmd", &algorithm);
 
-    QLibrary library(KX_LIBRARY_FILE);
+    QLibrary library(libraryFile());
     m_init = reinterpret_cast<pfnCoreCtrlInit>(library.resolve("Lib_CoreCtrl_Init"));
     m_free = reinterpret_cast<pfnCoreCtrlFree>(library.resolve("Lib_CoreCtrl_Free"));
     if (!m_init || !m_free)
@@ -18,6 +18,11 @@ LiveStation::LiveStation()
 LiveStation::~LiveStation()
 {
     free();
+}
+
+QString LiveStation::libraryFile()
+{
+    return KX_LIBRARY_FILE;
 }
 
 void LiveStation::configureThreads(int count) const

@@ -16,6 +16,8 @@ public:
     LiveStation();
     ~LiveStation();
 
+    static QString libraryFile();
+
     /// Write the files. The texts are the members of "devices" and "windows", and the elements of
     /// "COM"; every camera and channel in them is enabled.
     void configureThreads(int count) const;

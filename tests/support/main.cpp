@@ -1,6 +1,5 @@
+#include "support/application.h"
 #include "support/logcapture.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,9 @@ extern "C" Q_DECL_EXPORT const char* __tsan_default_options()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    QCoreApplication application(argc, argv);
+    startApplication();
     LogCapture::install();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    g_application.reset();
+    return result;
 }

@@ -2,7 +2,9 @@
 
 #include "system/systemtest.h"
 
+#include "support/application.h"
 #include "support/plugins/ioctrlscript.h"
+#include "support/process.h"
 
 #include <unistd.h>
 
@@ -35,6 +37,41 @@ TEST_F(LifeCycle, ReadsItsFilesAfreshAfterEveryFree)
         station.free();
         station.free();
     }
+}
+
+TEST_F(LifeCycle, IsFreedWhileOrAfterTheApplicationObjectIsDestroyed)
+{
+    station.configureCameras(R"("Top": {"type": 140})");
+    station.configureChannels(R"({"name": "127.0.0.2", "type": 5})");
+    for (const bool byAChild : {true, false}) {
+        start();
+        process("Top", TestFrame::gray(4, 4));
+        if (byAChild)
+            QObject::connect(new QObject(qApp), &QObject::destroyed, [&] { station.free(); });
+        g_application.reset();
+        station.free();
+        EXPECT_EQ(station.cameras.camera("Top"), nullptr);
+        startApplication();
+    }
+}
+
+TEST_F(LifeCycle, LeavesTheHostItsImagesEvenIfThatUnloadsTheLibrary)
+{
+    // A copy, which nothing else in this process holds.
+    const QString copy = station.path("copy.so");
+    ASSERT_TRUE(QFile::copy(LiveStation::libraryFile(), copy));
+    QLibrary library(copy);
+    station.configureCameras("", R"("View": {"device": "Top", "buffer_w": 8, "buffer_h": 8})");
+    tagCORECTRL_INI_SETTING setting = {&host, station.hostPaths()};
+    core = static_cast<ICoreCtrl*>(
+        reinterpret_cast<pfnCoreCtrlInit>(library.resolve("Lib_CoreCtrl_Init"))(&setting));
+    core->IInitialize(&engine);
+    const QImage held = core->IGetWindowImage("Top_0", nullptr, nullptr);
+
+    library.resolve("Lib_CoreCtrl_Free")();
+    EXPECT_TRUE(library.unload());
+    EXPECT_TRUE(isLoaded(copy));
+    EXPECT_EQ(held.pixel(7, 7), qRgb(0, 0, 0));
 }
 
 TEST_F(LifeCycle, ASecondInitKeepsTheStationRunningAndReportsToTheNewHost)
