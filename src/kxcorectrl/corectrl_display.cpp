@@ -45,18 +45,19 @@ const tagWINDOW_CONFIG* findWindowRecord(const QString& name)
 
 int CCoreCtrl::createImageWindows()
 {
-    std::vector<std::pair<const tagWINDOW_CONFIG*, QString>> created;
-    QMutexLocker lock(&m_windowRecordsMutex);
-    const QList<tagWINDOW_CONFIG*> records = CameraPool()->IGetWindowConfigs();
-    for (const tagWINDOW_CONFIG* record : records) {
-        if (createImageWindow(*record))
-            created.emplace_back(record, keyOf(*record));
-    }
-    lock.unlock();
+    int count = 0;
+    for (tagWINDOW_CONFIG* record : CameraPool()->IGetWindowConfigs()) {
+        // The host may have removed this record on hearing of an earlier window.
+        QMutexLocker lock(&m_windowRecordsMutex);
+        if (!CameraPool()->IGetWindowConfigs().contains(record) || !createImageWindow(*record))
+            continue;
 
-    for (const auto& [record, key] : created)
+        const QString key = keyOf(*record);
+        lock.unlock();
         announceWindow(record, key);
-    return static_cast<int>(created.size());
+        ++count;
+    }
+    return count;
 }
 
 /// False when the key is taken. Call it with m_windowRecordsMutex held.

@@ -110,6 +110,15 @@ TEST_F(LifeCycle, AcquisitionMakesEachWindowOnceAndCanBeginAgain)
     process("Top", TestFrame::gray(4, 4));
 }
 
+TEST_F(LifeCycle, AWindowThatTheHostRemovesOnHearingOfAnotherIsNotAnnounced)
+{
+    station.configureCameras(
+        "", R"("A": {"device": "Top"}, "B": {"device": "Side"}, "C": {"device": "Rear"})");
+    host.onEvent = [&](const QString&) { core->IRemoveWindowConfig("B"); };
+    EXPECT_EQ(start(), 3);
+    EXPECT_EQ(host.events.take(), Events({"added A Top_0", "added C Rear_0"}));
+}
+
 TEST_F(LifeCycle, StoppedImageThreadsLeaveFramesQueuedUntilTheyStartAgain)
 {
     station.configureCameras(R"("Top": {"type": 140})");
