@@ -11,7 +11,7 @@
 /// Options live in "algorithm_<id>.json.dat" in the configuration directory; where that is missing
 /// or doesn't parse, they are read from "algorithm_<id>.json". Changes are written after the id's
 /// next frame that reaches an algorithm, or by ISave, but not at shut-down: call ISave after a
-/// change that must not be lost.
+/// change that must not be lost. A ".dat" file that wasn't read is first copied to ".dat.bad".
 ///
 /// Data lives in algorithm.db, one blob per key and type, and is written at once.
 class IAlgorithmOption

@@ -188,10 +188,12 @@ public:
     virtual bool IRemoveWindowConfig(const QString& name) = 0;
 
     /// Writes every channel record in the form of communicate.json. On failure the file is intact.
+    /// A file that doesn't parse is first copied to its name + ".bad", or else the save fails.
     virtual bool ISaveCommConfig(const QString& path) = 0;
 
     /// Writes every camera and window record in the form of camera.json. Of the file that it
     /// replaces it keeps only "pool" and each camera's "auto_open". On failure the file is intact.
+    /// One that doesn't parse is first copied, as in ISaveCommConfig.
     virtual bool ISaveCameraConfig(const QString& path) = 0;
 
     /// ICameraObject::ICommand5 on every camera. Always true.

@@ -6,10 +6,25 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace {
 
 constexpr char kTextSuffix[] = ".json";
 constexpr char kBinarySuffix[] = ".bin";
+constexpr char kUnreadSuffix[] = ".bad";
+
+/// Empty for a file that is missing; nothing for one that has bytes and won't give them.
+std::optional<QByteArray> contentOf(const QString& fileName)
+{
+    QFile file(SystemPath(fileName));
+    if (file.size() == 0)
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.readAll();
+    return content.size() == file.size() ? std::optional(content) : std::nullopt;
+}
 
 bool replaceFile(const QString& fileName, const QByteArray& content, QIODevice::OpenMode mode)
 {
@@ -42,6 +57,22 @@ QJsonObject ReadJsonFile(const QString& fileName, int* parseError)
 bool WriteJsonFile(const QString& fileName, const QJsonObject& object)
 {
     return replaceFile(fileName, JsonToText(object), QIODevice::WriteOnly | QIODevice::Text);
+}
+
+bool SaveSettingsFile(const QString& fileName, const QJsonObject& object, QString& warning,
+                      bool unread)
+{
+    const std::optional<QByteArray> old = contentOf(fileName);
+    if (!old)
+        return false;
+    if (old->isEmpty() || (!unread && QJsonDocument::fromJson(*old).isObject()))
+        return WriteJsonFile(fileName, object);
+
+    const QString copy = fileName + kUnreadSuffix;
+    if (!replaceFile(copy, *old, QIODevice::WriteOnly) || !WriteJsonFile(fileName, object))
+        return false;
+    warning = fileName + " was not read; what it held is now in " + copy;
+    return true;
 }
 
 // Qt 5.15 deprecates its binary JSON, but that is the format of these files.

@@ -17,6 +17,13 @@ QJsonObject ReadJsonFile(const QString& fileName, int* parseError = nullptr);
 /// Replaces the file atomically with indented text.
 bool WriteJsonFile(const QString& fileName, const QJsonObject& object);
 
+/// WriteJsonFile for settings that must not be lost unseen. A file that holds something other than
+/// a JSON object, or that the caller knows it has not read, is first copied to its name + ".bad".
+/// Where that copy fails, so does the save.
+/// @param warning set once such a file has been replaced, for the caller to log.
+bool SaveSettingsFile(const QString& fileName, const QJsonObject& object, QString& warning,
+                      bool unread = false);
+
 /// Reads Qt's binary JSON.
 QJsonObject ReadBinaryJsonFile(const QString& fileName);
 

@@ -35,9 +35,13 @@ bool CCoreCtrl::ISaveCommConfig(const QString& path)
 
 bool CCoreCtrl::saveJsonToFile(const QJsonObject& object, const QString& path)
 {
-    if (WriteJsonFile(path, object))
-        return true;
-    qCWarning(lcCore) << "Couldn't open save file - " << path << " - "
-                      << "CCoreCtrl::saveJsonToFile";
-    return false;
+    QString warning;
+    if (!SaveSettingsFile(path, object, warning)) {
+        qCWarning(lcCore) << "Couldn't open save file - " << path << " - "
+                          << "CCoreCtrl::saveJsonToFile";
+        return false;
+    }
+    if (!warning.isEmpty())
+        qCWarning(lcCore).noquote() << warning;
+    return true;
 }

@@ -34,7 +34,8 @@ CAlgorithmOption::CAlgorithmOption(QString basePath, int id, QSqliteAlgorithm* d
 {
     int parseError = kJsonFileNotOpened;
     m_json = ReadJsonFile(workingFile(), &parseError);
-    if (parseError != QJsonParseError::NoError)
+    m_bUnread = parseError != QJsonParseError::NoError;
+    if (m_bUnread)
         m_json = ReadJsonFile(defaultsFile());
     m_pDb->CreateTable(m_nId);
 }
@@ -90,11 +91,17 @@ bool CAlgorithmOption::ISave(bool wait)
         m_lock.lockForWrite();
     else if (!m_lock.tryLockForWrite())
         return false;
-    const auto unlock = qScopeGuard([this] { m_lock.unlock(); });
+
+    QString warning;
+    const auto unlockAndWarn = qScopeGuard([&] {
+        m_lock.unlock(); // The log goes to the host's message handler.
+        if (!warning.isEmpty())
+            qCWarning(lcImgProc).noquote() << warning;
+    });
 
     // Every image thread sees the same change, and the first to get here saves it for all.
-    if (m_bDirty)
-        m_bDirty = !WriteJsonFile(workingFile(), m_json);
+    if (m_bDirty && SaveSettingsFile(workingFile(), m_json, warning, m_bUnread))
+        m_bDirty = m_bUnread = false;
     return !m_bDirty;
 }
 

@@ -58,6 +58,7 @@ private:
     const qint32 m_nId;
     const QString m_strPath;
     std::atomic<bool> m_bDirty = false; ///< Written under m_lock, but read without it.
-    QReadWriteLock m_lock;              ///< Guards m_json and the working file.
+    QReadWriteLock m_lock;              ///< Guards m_json, m_bUnread and the working file.
     QSqliteAlgorithm* const m_pDb;
+    bool m_bUnread = false; ///< Whatever the working file holds, it never reached m_json.
 };

@@ -1,18 +1,21 @@
 #include "kximgproc/algorithmoption.h"
 
 #include "kximgproc/sqlitealgorithm.h"
+#include "support/fewdescriptors.h"
 #include "support/fulldisk.h"
 #include "support/onthreads.h"
 #include "support/process.h"
 #include "support/testing.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QJsonArray>
 
 namespace {
 
 constexpr char kDefaultsFile[] = "config/algorithm_7.json";
 constexpr char kWorkingFile[] = "config/algorithm_7.json.dat";
+constexpr char kRescuedFile[] = "config/algorithm_7.json.dat.bad";
 
 class AlgorithmOptions : public testing::Test
 {
@@ -158,6 +161,42 @@ TEST_F(AlgorithmOptions, AFailedSaveKeepsTheFileAndIsTriedAgain)
 
     EXPECT_TRUE(option.ISave(true));
     EXPECT_EQ(station.readJson(kWorkingFile), QJsonObject({{"limit", 2}}));
+}
+
+TEST_F(AlgorithmOptions, AWorkingFileThatDoesNotParseIsReplacedOnlyOnceItHasBeenCopied)
+{
+    const QByteArray tuned = "{\"limit\": 1,}\r\n";
+    station.write(kWorkingFile, tuned);
+    QDir().mkdir(station.path(kRescuedFile));
+    const LogCapture log;
+    CAlgorithmOption option = open();
+    option.ISetInt("limit", 2);
+    EXPECT_FALSE(option.ISave(true));
+    EXPECT_EQ(station.read(kWorkingFile), tuned);
+
+    QDir().rmdir(station.path(kRescuedFile));
+    EXPECT_TRUE(option.ISave(true));
+    EXPECT_EQ(station.read(kRescuedFile), tuned);
+    EXPECT_EQ(station.readJson(kWorkingFile), QJsonObject({{"limit", 2}}));
+    EXPECT_EQ(log.count(QtWarningMsg, ""), 1);
+}
+
+TEST_F(AlgorithmOptions, AWorkingFileThatCouldNotBeOpenedIsCopiedByTheFirstSaveAlone)
+{
+    open(); // The database wants a descriptor too.
+    station.writeJson(kWorkingFile, {{"tuned", 1}});
+    std::optional<FewDescriptors> shortage(FewDescriptors::kNone);
+    CAlgorithmOption option = open();
+    shortage.reset();
+
+    const LogCapture log;
+    for (const int limit : {2, 3}) {
+        option.ISetInt("limit", limit);
+        EXPECT_TRUE(option.ISave(true));
+        EXPECT_EQ(station.readJson(kWorkingFile), QJsonObject({{"limit", limit}}));
+    }
+    EXPECT_EQ(station.readJson(kRescuedFile), QJsonObject({{"tuned", 1}}));
+    EXPECT_EQ(log.count(QtWarningMsg, ""), 1);
 }
 
 TEST_F(AlgorithmOptions, OnlyASaveThatMayNotWaitFailsWhileTheStoreIsBusy)

@@ -89,6 +89,33 @@ TEST_F(Saving, LosesNoKeyOfAnyChannelNorARecordThatHasNone)
     EXPECT_EQ(station.readJson(kChannelFile), written);
 }
 
+TEST_F(Saving, FirstCopiesAFileThatWasNotReadButNoOther)
+{
+    const std::pair<QString, bool (ICoreCtrl::*)(const QString&)> saves[] = {
+        {kCameraFile, &ICoreCtrl::ISaveCameraConfig}, {kChannelFile, &ICoreCtrl::ISaveCommConfig}};
+    const struct
+    {
+        QByteArray content;
+        QByteArray copy;
+        int warnings;
+    } cases[] = {{"{typo", "{typo", 1}, {"[1]", "[1]", 1}, {"{}", "older", 0}, {"", "older", 0}};
+    start();
+    for (const auto& [file, save] : saves) {
+        for (const auto& [content, copy, warnings] : cases) {
+            station.write(file, content);
+            station.write(file + ".bad", "older");
+            const LogCapture log;
+            const QString path = station.path(file);
+            EXPECT_TRUE((core->*save)(path));
+            EXPECT_FALSE(station.readJson(file).isEmpty());
+            EXPECT_EQ(station.read(file + ".bad"), copy);
+            EXPECT_EQ(log.count(QtWarningMsg,
+                                path + " was not read; what it held is now in " + path + ".bad"),
+                      warnings);
+        }
+    }
+}
+
 TEST_F(Saving, ThatFailsSaysSoAndLeavesTheOldFile)
 {
     station.configureCameras(R"("Top": {"type": 140})");
