@@ -128,6 +128,10 @@ private:
     /// before the window map's lock and the pool's.
     QMutex m_windowRecordsMutex;
 
+    /// Held for the whole of a save: Windows won't replace a file that another save is reading, nor
+    /// open one that is being replaced. It comes before m_windowRecordsMutex.
+    QMutex m_saveMutex;
+
     CAlgorithmResult m_algorithmResult;
     CAlgorithmShared m_algorithmShared;
 };

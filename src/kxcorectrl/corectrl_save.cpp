@@ -10,6 +10,7 @@
 
 bool CCoreCtrl::ISaveCameraConfig(const QString& path)
 {
+    QMutexLocker saving(&m_saveMutex);
     QList<tagCAMERA_CONFIG> cameras;
     for (const QString& name : IGetCameraNames()) {
         tagCAMERA_CONFIG camera;
@@ -29,6 +30,7 @@ bool CCoreCtrl::ISaveCameraConfig(const QString& path)
 
 bool CCoreCtrl::ISaveCommConfig(const QString& path)
 {
+    QMutexLocker saving(&m_saveMutex);
     // Late in the shut-down the records are gone, and an empty file must not replace them.
     return Communicate() && saveJsonToFile(CommFileToJson(Lib_Communicate_AllConfigs()), path);
 }
