@@ -174,7 +174,7 @@ void CCameraPool::retireCamera(const QString& name)
     withCamera(name, [&](ICameraObject* camera) {
         m_lifeCycle.pause(camera);
         unlinkCamera(camera); // Now, so that no source feeds it once it is closed.
-        m_lifeCycle.close(camera);
+        ICloseCamera(name);
         m_lifeCycle.setState(camera, emDeviceStateUninitialized);
         DestroyCamera(name);
     });
@@ -197,7 +197,7 @@ bool CCameraPool::IOpenCamera(const QString& name, bool reopen)
     bool opened = false;
     withCamera(name, [&](ICameraObject* camera) {
         if (reopen)
-            m_lifeCycle.close(camera);
+            ICloseCamera(name);
         opened = m_lifeCycle.open(camera);
     });
     return opened;
@@ -205,7 +205,11 @@ bool CCameraPool::IOpenCamera(const QString& name, bool reopen)
 
 bool CCameraPool::ICloseCamera(const QString& name)
 {
-    return withCamera(name, [this](ICameraObject* camera) { m_lifeCycle.close(camera); });
+    return withCamera(name, [&](ICameraObject* camera) {
+        m_lifeCycle.close(camera);
+        // The rows that follow a reopening are of another part.
+        IReleaseImage(m_mapPendingImages.Take(name));
+    });
 }
 
 bool CCameraPool::IRunCamera(const QString& name)
@@ -245,7 +249,7 @@ int CCameraPool::openCameras(Selection selection, bool closeFirst)
 
 void CCameraPool::ICloseCameras()
 {
-    forEachCamera([this](const QString&, ICameraObject* camera) { m_lifeCycle.close(camera); });
+    forEachCamera([this](const QString& name, ICameraObject*) { ICloseCamera(name); });
 }
 
 void CCameraPool::IRunCameras()

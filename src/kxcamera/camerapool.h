@@ -154,7 +154,7 @@ private:
 
     CGlobalCamera& m_store;
 
-    /// Each camera's half-built line-scan image, or null. Only that camera's pushes touch it.
+    /// Each camera's half-built line-scan image. A push takes it out while it adds to it.
     CSafeMap<QString, CWqCameraImage*> m_mapPendingImages;
     CSafeList<CWqCameraImage*> m_listImages; ///< The queue, oldest first.
 

@@ -7,8 +7,6 @@
 #include "kxcamera/framesaving.h"
 #include "kxcamera/globalcamera.h"
 
-#include <utility>
-
 namespace {
 
 /// The windows wait for a missing frame number, so a dropped frame must leave no gap.
@@ -97,15 +95,14 @@ std::optional<QVariant> CCameraPool::askUserData(int cameraId, const char* calle
 void CCameraPool::appendRows(const ICameraObject& camera, const tagCAMERA_CONFIG& config,
                              const QVariant& userData)
 {
-    CWqCameraImage*& pending = m_mapPendingImages[config.name];
-    std::unique_ptr<CWqCameraImage> image(std::exchange(pending, nullptr));
+    std::unique_ptr<CWqCameraImage> image(m_mapPendingImages.Take(config.name));
     if (!image)
         image = std::make_unique<CWqCameraImage>();
     image->SetUserData(userData);
 
     const int result = image->AppendLines(camera, config);
     if (result == CWqCameraImage::kRowsMissing) {
-        pending = image.release();
+        m_mapPendingImages.Insert(config.name, image.release());
     } else if (result == CWqCameraImage::kImageFull) {
         image->SetMeterValue(m_nMeterValue);
         m_listImages.Append(image.release());

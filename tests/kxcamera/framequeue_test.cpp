@@ -49,6 +49,7 @@ TEST_F(FrameQueue, AssemblesEachCamerasRowsAndStampsThemWithTheMeter)
     userData = [&](int) { return ++asked; };
     EXPECT_EQ(push("A", rows(3, 0)), 0);
     EXPECT_EQ(push("B", rows(2, 100)), 0);
+    EXPECT_TRUE(pool->IPauseCamera("A") && pool->IRunCamera("A"));
     EXPECT_EQ(push("A", rows(3, 15)), 0);
     pool->ISetMeterValue(0x1'0000'0002, 0);
     EXPECT_EQ(push("A", rows(3, 30)), 0);
@@ -64,13 +65,17 @@ TEST_F(FrameQueue, AssemblesEachCamerasRowsAndStampsThemWithTheMeter)
     EXPECT_EQ(*images[1]->UserData(), 4);
 }
 
-TEST_F(FrameQueue, DropsAHalfBuiltImageWithItsCameraOrWithRowsThatAreNoPixels)
+TEST_F(FrameQueue, DropsAHalfBuiltImageAtItsCamerasCloseOrWithRowsThatAreNoPixels)
 {
     start(R"("A": {"type": 140, "height": 4})");
     const tagCAMERA_CONFIG config = record("A");
     const std::function<void()> interruptions[] = {
         [&] { pool->IRemoveCamera("A"), pool->ISetCameraConfig("A", &config, true, true); },
         [&] { pool->IDestroyCameras(), pool->ICreateCameras(); },
+        [&] { pool->ICloseCamera("A"), pool->IOpenCamera("A", false); },
+        [&] { pool->IOpenCamera("A", true); },
+        [&] { pool->IOpenCameras(true); },
+        [&] { pool->ISetCameraConfig("A", &config, false, true); },
         [&] { push("A", rows(0)); },
     };
     for (const auto& interrupt : interruptions) {

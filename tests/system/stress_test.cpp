@@ -82,7 +82,7 @@ public:
         return m_open.erase(ticket) == 1;
     }
 
-    void lineCameraWasMade()
+    void lineCameraWasClosed()
     {
         const std::lock_guard lock(m_mutex);
         m_linePushes = 0;
@@ -216,8 +216,8 @@ private:
         station.cameras.stream("Lent", {TestFrame::gray(50, 20, TestFrame::kHandedOver), 1ms});
         station.cameras.stream("Copied", {TestFrame::pattern(35, 9, emImageFormatRgb24, 24), 1ms});
         station.cameras.onCall = [this](TestCamera& camera, const std::string& operation) {
-            if (operation == "Create" && camera.m_pConfig->id == kLineCameraId)
-                ledger.lineCameraWasMade();
+            if (operation == "IClose" && camera.m_pConfig->id == kLineCameraId)
+                ledger.lineCameraWasClosed();
         };
         station.algorithm.process = [this](IImageObject* image, int id, IDetectorEngine*) {
             inspect(*image, *core.load()->IGetAlgorithmOption(id));
