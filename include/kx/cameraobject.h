@@ -60,7 +60,8 @@ public:
     virtual void ICommand6() = 0;
 
     /// The devices that the plug-in can reach. Also asked of a temporary object, never opened,
-    /// whose record has nothing but the type set.
+    /// whose record has nothing but the type set. That object is made, asked and deleted while
+    /// other threads may be making, driving and deleting the plug-in's other cameras.
     virtual QStringList IGetDeviceList() = 0;
 
     /// The host asks for a frame. Never called on a camera that has a source.

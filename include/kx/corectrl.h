@@ -67,7 +67,8 @@ public:
     /// Copies a camera's record, its current state included.
     virtual bool IGetCameraConfig(const QString& name, tagCAMERA_CONFIG* config) = 0;
 
-    /// The devices that the plug-in for this type can reach.
+    /// The devices that the plug-in for this type can reach. A camera of the type answers, and
+    /// holds up all triggers meanwhile; without one a temporary object does, and holds up none.
     virtual QStringList IGetDeviceList(emKxDeviceType type) = 0;
 
     /// Sets the trigger mode and runs every camera. In mode 1 the host triggers; in modes 2 and 3

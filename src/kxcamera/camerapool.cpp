@@ -6,7 +6,8 @@ CCameraPool::CCameraPool(CGlobalCamera& store)
     : m_store(store),
       m_triggerThread(this),
       m_libCameraes(store.m_pHostPaths->szPluginDir),
-      m_lifeCycle(store)
+      m_lifeCycle(store),
+      m_libSearch(store.m_pHostPaths->szPluginDir)
 {}
 
 CCameraPool::~CCameraPool()

@@ -162,11 +162,16 @@ private:
     std::atomic<int> m_nTriggerMode{0};
     std::atomic<int> m_nFrameRate{0};
 
-    /// Its lock puts the calls to the plug-ins in single file, and guards the loader and the links.
+    /// Its lock puts the calls to the cameras in single file, and guards the loader and the links.
     /// It is also held for every change of a record's settings, so whoever holds it may read them.
     CSafeMap<QString, ICameraObject*> m_mapCameras;
     CLibCameraes m_libCameraes;
     CCameraLifeCycle m_lifeCycle;
+
+    /// A search for devices can take seconds, for which no trigger must wait. So the temporary
+    /// cameras have a loader of their own, which this mutex guards and no other lock is held for.
+    QMutex m_searchMutex;
+    CLibCameraes m_libSearch;
 
     std::atomic<quint64> m_nMeterValue{0};
     std::atomic<qint64> m_nMeterAux{0};

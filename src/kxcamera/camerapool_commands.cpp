@@ -105,7 +105,10 @@ QStringList CCameraPool::IGetDeviceList(emKxDeviceType type)
         if (camera->m_pConfig->type == type)
             return camera->IGetDeviceList();
     }
+    lock.unlock();
+
     tagCAMERA_CONFIG record;
     record.type = type;
-    return m_libCameraes.GetDeviceList(&record, this);
+    QMutexLocker searching(&m_searchMutex);
+    return m_libSearch.GetDeviceList(&record, this);
 }

@@ -67,11 +67,11 @@ bool CLibCameraes::DeleteCamera(ICameraObject* camera)
 
 QStringList CLibCameraes::GetDeviceList(tagCAMERA_CONFIG* config, IPoolCallback* callback)
 {
+    const emKxDeviceType type = config->type; // Now, for the plug-in may change it.
     ICameraObject* camera = CreateCamera(config, callback);
     if (!camera)
         return {};
 
-    const emKxDeviceType type = config->type;
     const QStringList devices = camera->IGetDeviceList();
     DeleteCamera(camera);
     if (m_mapApis.Value(type, nullptr)->nUseCount == 0)

@@ -44,7 +44,7 @@ public:
     /// False for a camera that CreateCamera didn't make.
     bool DeleteCamera(ICameraObject* camera);
 
-    /// Asks a temporary camera object.
+    /// Asks a temporary camera object, made from a record that is not null.
     QStringList GetDeviceList(tagCAMERA_CONFIG* config, IPoolCallback* callback);
 
 private:

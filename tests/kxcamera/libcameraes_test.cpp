@@ -34,6 +34,33 @@ TEST_F(CameraPlugins, ListDevicesThroughALiveCameraOfTheTypeOrElseATemporaryOne)
     EXPECT_EQ(script.calls.take(), Calls({".Create", ".IGetDeviceList", ".Delete"}));
 }
 
+TEST_F(CameraPlugins, SearchForDevicesWhileTheLiveCamerasAreTriggered)
+{
+    std::atomic<int> triggers{0};
+    script.onCall = [&](TestCamera&, const std::string& operation) {
+        if (operation == "ITimerTrigger") {
+            ++triggers;
+        } else if (operation == "IGetDeviceList") {
+            const int before = triggers;
+            EXPECT_TRUE(eventually([&] { return triggers > before; }));
+        }
+    };
+    start(R"("A": {"type": 140})");
+    pool->ISetTriggerMode(emTriggerModeTimer2, 0, 0);
+    EXPECT_EQ(pool->IGetDeviceList(emDeviceVirtualCamera), QStringList("device of type 100"));
+    Lib_Camera_Free();
+    script.onCall = nullptr;
+}
+
+TEST_F(CameraPlugins, MayChangeTheTypeInATemporaryCamerasRecord)
+{
+    load("");
+    script.onCall = [](TestCamera& camera, const std::string&) {
+        camera.m_pConfig->type = emDeviceVimba;
+    };
+    EXPECT_EQ(pool->IGetDeviceList(emDeviceHik), QStringList("device of type 150"));
+}
+
 TEST_F(CameraPlugins, DeleteTheCamerasTheyMadeWhateverTheRecordSaysByThen)
 {
     CameraScript other;
