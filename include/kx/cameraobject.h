@@ -106,7 +106,7 @@ public:
     qint32 m_nWidth = 0;        ///< Pixels per row in m_pData.
     qint32 m_nHeight = 0;       ///< Rows in m_pData.
     qint32 m_nReserved2 = 0;    ///< The plug-in's own.
-    qint32 m_nBitsPerPixel = 0; ///< Of m_pData; gives the row length of a line-scan push.
+    qint32 m_nBitsPerPixel = 0; ///< Of m_pData, 1 to 64; gives a line-scan push's row length.
     qint32 m_nFormat = 0;       ///< The emImageFormat of m_pData.
 
     /// The frame limit. The library sets it to the trigger rate, which is 0 after start-up.

@@ -8,9 +8,12 @@
 
 #include <QDateTime>
 
+#include <climits>
 #include <cstring>
 
 namespace {
+
+constexpr int kMaxBitsPerPixel = 64;
 
 bool holdsPixels(const ICameraObject& camera)
 {
@@ -53,7 +56,8 @@ int CWqCameraImage::AppendLines(const ICameraObject* camera)
 
 int CWqCameraImage::AppendLines(const ICameraObject& camera, const tagCAMERA_CONFIG& config)
 {
-    if (!holdsPixels(camera) || camera.m_nBitsPerPixel <= 0)
+    const int rowLength = PushedRowLength(camera);
+    if (!holdsPixels(camera) || rowLength == 0)
         return failAppend();
 
     if (!m_pImage) {
@@ -64,10 +68,9 @@ int CWqCameraImage::AppendLines(const ICameraObject& camera, const tagCAMERA_CON
     }
 
     const int rows = qMin(m_pImage->height() - m_nRows, camera.m_nHeight);
-    const size_t bytesPerPixel = (static_cast<size_t>(camera.m_nBitsPerPixel) + 7) / 8;
     const size_t bytesPerLine = m_pImage->bytesPerLine();
-    copyRows(m_pImage->bits() + m_nRows * bytesPerLine, bytesPerLine, camera.m_pData,
-             camera.m_nWidth * bytesPerPixel, rows);
+    copyRows(m_pImage->bits() + m_nRows * bytesPerLine, bytesPerLine, camera.m_pData, rowLength,
+             rows);
     m_nRows += rows;
     return m_nRows == m_pImage->height() ? kImageFull : kRowsMissing;
 }
@@ -152,6 +155,15 @@ uchar* CWqCameraImage::ImageData(int& width, int& height, int& bitsPerPixel, int
 bool CWqCameraImage::SaveBmp()
 {
     return ToQImage().save(QString::fromUtf8(m_baImagePath), "BMP");
+}
+
+int CWqCameraImage::PushedRowLength(const ICameraObject& camera)
+{
+    const int bits = camera.m_nBitsPerPixel;
+    if (camera.m_nWidth <= 0 || bits <= 0 || bits > kMaxBitsPerPixel)
+        return 0;
+    const qint64 length = qint64{camera.m_nWidth} * ((bits + 7) / 8);
+    return length <= INT_MAX ? static_cast<int>(length) : 0;
 }
 
 QImage::Format CWqCameraImage::ToQImageFormat(int format)

@@ -55,6 +55,9 @@ public:
     /// Writes the image to ImagePath as a BMP.
     bool SaveBmp();
 
+    /// The bytes in each row of a line-scan push; 0 for a width or a depth that no camera has.
+    static int PushedRowLength(const ICameraObject& camera);
+
     /// How the bytes of an emImageFormat are labelled; Format_Invalid for an unknown one.
     static QImage::Format ToQImageFormat(int format);
 

@@ -42,8 +42,8 @@ QImage frameImage(const ICameraObject& camera, emRowLayout layout)
     if (layout == emRowsPadded)
         return {camera.m_pData, camera.m_nWidth, camera.m_nHeight, format};
 
-    const int rowLength = camera.m_nWidth * ((camera.m_nBitsPerPixel + 7) / 8);
-    if (rowLength <= 0) // QImage would take that to mean padded rows.
+    const int rowLength = CWqCameraImage::PushedRowLength(camera);
+    if (rowLength == 0) // QImage would take that to mean padded rows.
         return {};
     // Qt's BMP writer reads padded rows whatever the image says, so it gets a copy that has them.
     return QImage(camera.m_pData, camera.m_nWidth, camera.m_nHeight, rowLength, format).copy();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <climits>
 #include <thread>
 
 class FrameSaving : public CameraStation
@@ -77,6 +78,18 @@ TEST_F(FrameSaving, FilesReadBackAsTheFramesPushed)
             }
         }
     }
+}
+
+TEST_F(FrameSaving, RowsOfAnAbsurdDepthAreNeitherSavedNorQueued)
+{
+    startSaving(R"("type": 140, "save": 1)");
+    TestFrame frame = TestFrame::gray(17, 2, TestFrame::kLineScan);
+    for (const int bits : {INT_MAX - 7, INT_MAX, 1 << 28, -8}) {
+        frame.bitsPerPixel = bits;
+        push("A", frame);
+    }
+    EXPECT_TRUE(popAll().empty());
+    EXPECT_TRUE(QDir(station.path("db")).isEmpty());
 }
 
 TEST_F(FrameSaving, SwapsRedAndBlueInTheFileAlone)
