@@ -10,8 +10,9 @@ struct tagHOST_PATHS;
 /// and, at the frame limit, call the camera's own IPause. So hold no lock across it that IPause
 /// takes.
 ///
-/// A frame that is dropped because the queue is full, or because the record says discard, gives its
-/// number back: m_nFrameId is decremented.
+/// Every push that is dropped because the queue is full, or because the record says discard,
+/// decrements m_nFrameId. A camera that pushes an image in several pieces would so repeat numbers:
+/// it must count its images in a member of its own, and write m_nFrameId before each push.
 class IPoolCallback
 {
 public:

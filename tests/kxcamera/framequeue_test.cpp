@@ -107,6 +107,22 @@ TEST_F(FrameQueue, DropsLineScanRowsButKeepsWholeFramesWhenFull)
     EXPECT_EQ(popAll().back()->ImageId(), 33U);
 }
 
+TEST_F(FrameQueue, GetsNoNumberTwiceFromTheExamplesLineScanCameraAfterDroppingItsRows)
+{
+    ASSERT_TRUE(QFile::copy(KX_EXAMPLE_CAMERA, station.path("plugins/kxCam_120d.so")));
+    start(R"("A": {"type": 121, "width": 8, "height": 30})"); // Three pushes to an image.
+    pool->ISetTriggerMode(emTriggerModeHost, 0, 1000);
+    const LogCapture log;
+    for (int i = 0; i < CCameraPool::kQueueLimit + 2; ++i)
+        pool->ITriggerCameras(0);
+    ASSERT_TRUE(eventually([&] { return log.count(QtWarningMsg, "Cache OverFlow") == 2 * 3; }));
+    EXPECT_EQ(popAll().back()->ImageId(), 32U);
+
+    pool->ITriggerCameras(0);
+    ASSERT_TRUE(eventually([&] { return pool->GetImageCount() == 1; }));
+    EXPECT_EQ(popAll().back()->ImageId(), 35U);
+}
+
 TEST_F(FrameQueue, LeavesTheBufferOfAFrameThatItRefusesToTheCamera)
 {
     start(R"("A": {"type": 140})");

@@ -94,7 +94,7 @@ private:
         if (m_nRunState != emDeviceStateRunning)
             return;
 
-        const QImage image = picture(++m_nFrameId, m_size);
+        const QImage image = picture(++m_part, m_size);
         m_nWidth = image.width();
         if (m_isLineScan)
             pushRows(image);
@@ -109,6 +109,7 @@ private:
         m_pfnCleanup = [](void* data) { delete[] static_cast<uchar*>(data); };
         std::memcpy(m_pData, image.constBits(), image.sizeInBytes());
         m_nHeight = image.height();
+        m_nFrameId = m_part;
 
         // The dependents go first: once pushed, the buffer may be given back at any moment.
         for (ICameraObject* dependent : qAsConst(m_listDependents))
@@ -126,6 +127,7 @@ private:
             m_nHeight = qMin(kRowsPerPush, image.height() - top);
             for (int row = 0; row < m_nHeight; ++row)
                 std::memcpy(m_pData + row * m_nWidth, image.constScanLine(top + row), m_nWidth);
+            m_nFrameId = m_part; // Anew for each push: every one that is dropped decrements it.
             m_pool->IPushCameraData(this);
         }
     }
@@ -134,6 +136,7 @@ private:
     QSize m_size;
     bool m_isLineScan = false;
 
+    unsigned m_part = 0; ///< Counts the pictures taken, on the acquisition thread.
     bool m_isOpen = false;
     QThreadPool m_acquisition;
 };
