@@ -21,6 +21,9 @@ class IDetectorEngine;
 ///
 /// The thread's first frame of a key chooses the plug-in. The object then serves that key's frames
 /// whatever their algorithm id, so don't share a key between the id 0 and another.
+///
+/// Objects are found by thread id. After the image threads have been restarted, one may therefore
+/// serve another thread, or lie unused until Lib_CoreCtrl_Free while a new one is made.
 class IAlgorithm
 {
 public:

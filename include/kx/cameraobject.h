@@ -27,6 +27,9 @@ void AppendUnique(QList<T>& list, const T& item)
 /// The library calls the operations one at a time, on the host's threads unless an operation says
 /// otherwise. The one exception is the IPause at the frame limit, which may overlap any other call.
 /// No operation may throw.
+///
+/// Nor may any, IClose included, wait for a lent buffer to come back. The image thread that holds
+/// it may be in IImageObject::ISetCameraParam, waiting for that very operation to end.
 class ICameraObject
 {
 public:

@@ -134,9 +134,13 @@ public:
 
     /// Makes a camera with a blank record, which is neither listed nor saved until ISetCameraConfig
     /// fills it. False when a camera has the name or the plug-in fails.
+    ///
+    /// A camera made here or by ISetCameraConfig has no trigger mode and no frame limit until the
+    /// next ISetTriggerMode, and no link until the next IOpenCameras.
     virtual bool IAddCamera(const QString& name, emKxDeviceType type) = 0;
 
-    /// Closes the camera, then opens it.
+    /// Closes the camera, then opens it. Cameras are called one at a time, so one that is slow to
+    /// open holds up the triggers of all.
     virtual bool IOpenCamera(const QString& name) = 0;
     virtual bool ICloseCamera(const QString& name) = 0;
     virtual bool IRunCamera(const QString& name) = 0;
@@ -147,7 +151,7 @@ public:
     virtual bool IRemoveCamera(const QString& name) = 0;
 
     /// Stores the record as it is, opens the camera with it and, if asked, runs it. With isNew a
-    /// camera is made, in place of any of that name; without, the camera must exist.
+    /// camera is made, in place of any of that name (see IAddCamera); without, it must exist.
     virtual bool ISetCameraConfig(const QString& name, const tagCAMERA_CONFIG* config, bool isNew,
                                   bool run) = 0;
 
@@ -213,7 +217,8 @@ public:
     /// Qt's global thread pool. Frames that are still queued wait for the next IInitialize.
     virtual void IUninitialize() = 0;
 
-    /// Resumes the image threads.
+    /// Resumes the image threads. They may get new thread ids, and with those new algorithm objects
+    /// or one another's (see IAlgorithm); the old ones stay until Lib_CoreCtrl_Free.
     virtual void IStartImageThreads() = 0;
 
     /// Lets each image thread finish its frame and stops it. The cameras go on queueing.
