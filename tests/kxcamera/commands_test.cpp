@@ -2,6 +2,7 @@
 
 #include "kxcamera/globalcamera.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
 class CameraCommands : public CameraStation
@@ -79,12 +80,17 @@ TEST_F(CameraCommands, ReachTheCamerasThatTheyAreMeantFor)
 
 TEST_F(CameraCommands, ATriggerModeRunsEveryCameraWithTheRateAsItsFrameLimit)
 {
+    script.onCall = [](TestCamera& camera, const std::string& operation) {
+        if (operation == "IRun") {
+            EXPECT_EQ(camera.m_nTriggerMode, 4);
+            EXPECT_EQ(camera.m_nFixedFrames, 25U);
+        }
+    };
     pool->ISetTriggerMode(4, 0, 25);
     letPassesGoBy();
     EXPECT_EQ(script.calls.take(), Calls({"A.IRun", "B.IRun", "V.IRun"}));
     EXPECT_EQ(pool->IGetTriggerMode(), 4);
-    EXPECT_EQ(script.camera("V")->m_nTriggerMode, 4);
-    EXPECT_EQ(script.camera("V")->m_nFixedFrames, 25U);
+    script.onCall = nullptr;
 }
 
 TEST_F(SoftwareTrigger, FiresTheUnlinkedCamerasUntilTheHostTriggers)
@@ -110,6 +116,20 @@ TEST_F(SoftwareTrigger, FiresNoFasterThanItsRate)
     pool->ISetTriggerMode(emTriggerModeTimer2, 0, 20);
     ASSERT_TRUE(eventually([&] { return count("A.ITimerTrigger") >= 5; }));
     EXPECT_GE(timer.elapsed(), 4 * 49);
+}
+
+TEST_F(SoftwareTrigger, GoesOnPastMidnight)
+{
+    // A time zone in which the day ends within two seconds.
+    const QTime behindUtc = QDateTime::currentDateTimeUtc().time().addSecs(2);
+    qputenv("TZ", "KXT" + behindUtc.toString("hh:mm:ss").toLatin1());
+    tzset();
+    pool->Start();
+    pool->ISetTriggerMode(emTriggerModeTimer2, 0, 50);
+
+    ASSERT_TRUE(eventually([] { return QTime::currentTime().hour() == 0; }));
+    script.calls.take();
+    EXPECT_TRUE(eventually([&] { return count("A.ITimerTrigger") >= 3; }));
 }
 
 TEST_F(SoftwareTrigger, RestsWhileTheQueueIsFull)

@@ -48,7 +48,9 @@ TEST_F(FrameQueue, AssemblesEachCamerasRowsAndStampsThemWithTheMeter)
     int asked = 0;
     userData = [&](int) { return ++asked; };
     EXPECT_EQ(push("A", rows(3, 0)), 0);
-    EXPECT_EQ(push("B", rows(2, 100)), 0);
+    const TestFrame colour =
+        TestFrame::pattern(5, 2, emImageFormatRgb24, 24, TestFrame::kLineScan, 100);
+    EXPECT_EQ(push("B", colour), 0);
     EXPECT_TRUE(pool->IPauseCamera("A") && pool->IRunCamera("A"));
     EXPECT_EQ(push("A", rows(3, 15)), 0);
     pool->ISetMeterValue(0x1'0000'0002, 0);
@@ -57,7 +59,7 @@ TEST_F(FrameQueue, AssemblesEachCamerasRowsAndStampsThemWithTheMeter)
 
     const Images images = popAll();
     ASSERT_EQ(images.size(), 3U);
-    EXPECT_EQ(bytesOf(images[0]->ToQImage()), rows(2, 100).pixels);
+    EXPECT_EQ(bytesOf(images[0]->ToQImage()), colour.pixels);
     EXPECT_EQ(bytesOf(images[1]->ToQImage()), rows(7, 0).pixels);
     EXPECT_EQ(bytesOf(images[2]->ToQImage()), rows(7, 200).pixels);
     EXPECT_EQ(images[1]->ImageId(), 1U);

@@ -89,12 +89,12 @@ protected:
                 qGray(ready.pixel(40, 79))};
     }
 
-    /// Draws for a frame twice the size of a band, from data that is misaligned and ends where its
-    /// allocation does.
+    /// Draws for a frame twice as wide and four times as high as a band, from data that is
+    /// misaligned and ends where its allocation does.
     template <typename Value>
     static bool draw(CImageWindow& window, unsigned frame, int type, std::vector<Value> values)
     {
-        QImage pixels = grayFrame(82, 40, 0);
+        QImage pixels = grayFrame(82, 80, 0);
         tagCAMERA_CONFIG record;
         StillCamera camera;
         camera.m_pConfig = &record;
@@ -296,17 +296,22 @@ TEST_F(Window, OfEightBitsShowsFramesAndShapesInGray)
 TEST_F(Window, DrawsShapesIntoTheFramesOwnBand)
 {
     config.buffers = 1;
+    bool reachesCorner = false;
     const auto boundsOf = [&](int type, auto values) {
         CImageWindow window(config);
         add(window, 2);
         const bool drawn = draw(window, 2, type, values);
         EXPECT_EQ(drawn, !redBounds(window).isNull());
+        reachesCorner = window.readyImage().pixel(10, 25) == kRed;
         return redBounds(window);
     };
     using Doubles = std::vector<double>;
-    EXPECT_EQ(boundsOf(emShapeRectangle, Doubles{20, 10, 40, 20}), QRect(9, 24, 22, 12));
-    EXPECT_EQ(boundsOf(emShapeEllipse, Doubles{20, 10, 40, 20}), QRect(9, 24, 22, 12));
-    EXPECT_EQ(boundsOf(emShapeCircle, Doubles{20, 10, 20}), QRect(9, 24, 12, 12));
+    EXPECT_EQ(boundsOf(emShapeRectangle, Doubles{20, 20, 44, 48}), QRect(9, 24, 24, 14));
+    EXPECT_TRUE(reachesCorner);
+    EXPECT_EQ(boundsOf(emShapeEllipse, Doubles{20, 20, 44, 48}), QRect(9, 24, 24, 14));
+    EXPECT_FALSE(reachesCorner);
+    EXPECT_EQ(boundsOf(emShapeCircle, Doubles{20, 20, 40}), QRect(9, 24, 22, 12));
+    EXPECT_FALSE(reachesCorner);
     EXPECT_EQ(boundsOf(emShapePolyline, std::vector{20, -99, 20, 99, 7}), QRect(19, 20, 2, 20));
     EXPECT_EQ(boundsOf(emShapePolyline, std::vector{1, 2, 3}), QRect());
     EXPECT_EQ(boundsOf(2, Doubles{20, 10, 40, 20}), QRect());

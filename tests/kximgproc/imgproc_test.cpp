@@ -242,20 +242,27 @@ TEST_F(ImageProcessing, ADeletionThatThrowsDoesNotStopTheShutDown)
 
 TEST_F(ImageProcessing, AnAlgorithmReachesOptionsWhileItIsMadeAndDeleted)
 {
+    IAlgorithmOption* kept = nullptr; // As an algorithm does, it asks for its own store once.
+
     // Also from a thread of its own that it waits for, which no recursive lock would let through.
-    const auto saveOptions = [](IDetectorEngine* host, int newId, const QString& key) {
+    const auto saveOptions = [&](IDetectorEngine* host, int newId, const QString& key) {
         onThreads(1, [&](int) { EXPECT_TRUE(host->option(newId)->ISaveData(key, 0, "data")); });
-        host->option(1)->ISetInt(key, 1);
-        return host->option(1)->ISave(true);
+        kept->ISetInt(key, newId);
+        return kept->ISave(true);
     };
     AlgorithmScript& script = install();
-    script.onCreate = [&](IDetectorEngine* host) { return saveOptions(host, 2, "made"); };
+    script.onCreate = [&](IDetectorEngine* host) {
+        kept = host->option(1);
+        return saveOptions(host, 2, "made");
+    };
     script.onDelete = [&](IDetectorEngine* host) { saveOptions(host, 3, "deleted"); };
     start();
     EXPECT_EQ(process(1, "0"), kDefaultResult);
+    kept->ISetInt("unsaved", 4);
 
     Lib_ImgProc_Free();
-    EXPECT_EQ(station.readJson(kOptionsFile), QJsonObject({{"made", 1}, {"deleted", 1}}));
+    EXPECT_EQ(station.readJson(kOptionsFile),
+              QJsonObject({{"made", 2}, {"unsaved", 4}, {"deleted", 3}}));
 }
 
 TEST_F(ImageProcessing, BlobsAndSavedOptionsSurviveARestart)

@@ -9,7 +9,7 @@ using Frames = SystemTest;
 
 namespace {
 
-constexpr char kCamera[] = R"("Top": {"id": 7, "type": 140, "algorithm": 0, "algorithm_dll": "key",
+constexpr char kCamera[] = R"("Top": {"id": 7, "type": 140, "algorithm": 9, "algorithm_dll": "key",
                                        "folder": ".\\db", "save": 1})";
 
 TestFrame flat(int width, int height, uchar gray, TestFrame::Kind kind = TestFrame::kHandedOver)
@@ -74,7 +74,7 @@ TEST_F(Frames, TellTheAlgorithmAllAboutThemselvesAndAreNotCopiedOnTheWay)
 {
     station.configureCameras(kCamera, R"("View": {"device": "Top", "buffer_w": 9, "buffer_h": 9})");
     TestFrame frame = flat(10, 3, 50, TestFrame::kWrapped);
-    frame.number = 1;
+    frame.number = 3;
     frame.value = -4;
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     inspect = [&](IImageObject& image) {
@@ -84,7 +84,7 @@ TEST_F(Frames, TellTheAlgorithmAllAboutThemselvesAndAreNotCopiedOnTheWay)
         EXPECT_EQ(image.IGetImage().constBits(), frame.pixels.data());
         EXPECT_EQ(std::tuple(image.IGetImageFormat(), image.IGetCameraId(), image.IGetAlgorithmId(),
                              image.IGetImageId(), image.IGetFrameValue(), image.IGetMeterValue()),
-                  std::tuple(1, 7, 0, 1U, -4, 0ULL));
+                  std::tuple(1, 7, 9, 3U, -4, 0ULL));
         EXPECT_EQ(*image.IGetCameraName(), "Top");
         EXPECT_EQ(*image.IGetAlgorithmDll(), "key");
         EXPECT_EQ(*image.IGetUserData(), "order for 7");

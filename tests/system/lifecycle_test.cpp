@@ -167,6 +167,16 @@ TEST_F(LifeCycle, TheHostsCameraCommandsArriveWithTheArgumentsThatTheLibraryAdds
     EXPECT_EQ(station.cameras.calls.take(),
               Calls({"Top.IClose", "Top.IOpen", "Top.IClose", "Top.IOpen", "Top.IRun"}));
     EXPECT_EQ(station.cameras.camera("Top")->m_nFixedFrames, 25U);
+
+    tagCAMERA_CONFIG config;
+    EXPECT_TRUE(core->IGetCameraConfig("Top", &config));
+    EXPECT_TRUE(core->ISetCameraConfig("Top", &config, /*isNew=*/false, /*run=*/true));
+    EXPECT_TRUE(core->IPauseCamera("Top"));
+    EXPECT_TRUE(core->IRunCamera("Top"));
+    EXPECT_TRUE(core->ICloseCamera("Top"));
+    EXPECT_EQ(station.cameras.calls.take(),
+              Calls({"Top.IClose", "Top.IClose", "Top.IOpen", "Top.IRun", "Top.IPause", "Top.IRun",
+                     "Top.IClose"}));
 }
 
 TEST_F(LifeCycle, ACallbackMayStillUseTheInterfaceWhileTheLibraryIsBeingFreed)
