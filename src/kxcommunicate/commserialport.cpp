@@ -1,10 +1,12 @@
 #include "kxcommunicate/commserialport.h"
 
 #include "kxbase/logging.h"
+#include "kxcommunicate/commthread.h"
 #include "libwq/platform.h"
 
 #include <QDateTime>
 #include <QSerialPortInfo>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +14,19 @@
 namespace {
 
 constexpr int kHeartbeatPeriodMs = 1000;
-constexpr int kReplyWaitTicks = 5;
 constexpr int kWriteWaitMs = 100;
 constexpr int kMaxUnconfirmedBytes = 5 * kFrameSize;
+
+/// A reply that came after the wait would be taken for the next request's. So the wait covers the
+/// time that request and reply spend on the wire, and some for the controller to think.
+int replyWaitTicks(qint32 baudRate)
+{
+    constexpr int kBitsPerByte = 10; // With the start bit and the stop bit.
+    constexpr int kSpareTicks = 2;
+    constexpr int kMinTicks = 5;
+    const double wireMs = 2 * kFrameSize * kBitsPerByte * 1000.0 / qMax(baudRate, 1);
+    return qMax(kMinTicks, qCeil(wireMs / CCommThread::kTickMs) + kSpareTicks);
+}
 
 bool portExists(const QString& name)
 {
@@ -139,7 +151,7 @@ std::optional<tagCOMM_FRAME> CCommSerialPort::takeDueFrame()
 bool CCommSerialPort::WriteFrame(const tagCOMM_FRAME& frame)
 {
     // First, as a reply or a confirmation may be delivered during the write.
-    m_nWaitTicks = kReplyWaitTicks;
+    m_nWaitTicks = replyWaitTicks(m_pSerialPort->baudRate());
     m_nBytesToWrite += kFrameSize;
 
     const qint64 taken = m_pSerialPort->write(reinterpret_cast<const char*>(&frame), kFrameSize);

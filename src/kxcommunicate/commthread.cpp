@@ -4,12 +4,6 @@
 
 #include <QTimerEvent>
 
-namespace {
-
-constexpr int kTickMs = 10;
-
-} // namespace
-
 CCommThread::CCommThread()
 {
     // So that the timer's events are delivered on the thread itself.

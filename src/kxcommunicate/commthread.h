@@ -12,6 +12,8 @@ class CCommThread : public CWqThread
     Q_OBJECT
 
 public:
+    static constexpr int kTickMs = 10;
+
     CCommThread();
     ~CCommThread() override;
 

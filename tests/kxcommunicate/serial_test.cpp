@@ -21,6 +21,15 @@ protected:
         ASSERT_TRUE(reaches(name, emCommStateOpened));
     }
 
+    /// Opens the channel beside a USB one without a device, whose attempts count the ticks. The
+    /// tick of each event goes into eventTicks.
+    void openCountingTicks(int baudRate)
+    {
+        usb.handle = 0;
+        host.onEvent = [this](const QByteArray&) { eventTicks.add(usb.openAttempts); };
+        start({entry(emCommSerialPort, name, {{"bound", baudRate}}), entry(emCommUsbPort, "usb")});
+    }
+
     bool makesRoundTrip(const QByteArray& data)
     {
         send(name, 'A', data);
@@ -34,6 +43,7 @@ protected:
     PtyController controller{
         [](const QByteArray& packet) { return packet[7] == kIgnored ? QByteArray() : packet; }};
     const QString name = controller.path();
+    Recorded<int> eventTicks;
 };
 
 } // namespace
@@ -58,6 +68,59 @@ TEST_F(SerialChannel, SendsWhatWasQueuedInOrderAndTellsEachSenderTheOutcome)
     EXPECT_EQ(log.count(QtWarningMsg, ""), 0);
     EXPECT_EQ(log.count(QtDebugMsg, "Write comm time:"), 3);
     EXPECT_EQ(log.count(QtDebugMsg, "trigger package:"), 1);
+}
+
+TEST_F(SerialChannel, GivesEachRequestItsOwnReplyOnASlowWire)
+{
+    PtyController slow([](const QByteArray& packet) {
+        QThread::msleep(80);
+        return packet;
+    });
+    start({entry(emCommSerialPort, slow.path(), {{"bound", 50}})});
+    Events expected;
+    for (const char* data : {"one", "two", "three"}) {
+        send(slow.path(), 'A', data);
+        expected.push_back(doneEvent('A', padded(data)));
+    }
+    ASSERT_TRUE(eventually([&] { return host.events.size() >= 3; }));
+    EXPECT_EQ(host.events.all(), expected);
+}
+
+TEST_F(SerialChannel, WaitsForAReplyAsLongAsTwoPacketsTakeAndTwoTicksMoreButAtLeastFive)
+{
+    installUsb();
+    const std::pair<int, int> cases[] = {{2400, 22}, {9600, 7}, {19200, 5}, {115200, 5}};
+    for (const auto& [baudRate, ticks] : cases) {
+        openCountingTicks(baudRate);
+        send(name, kIgnored);
+        send(name, kIgnored);
+        ASSERT_TRUE(eventually([&] { return eventTicks.size() == 2; }));
+        const std::vector<int> givenUp = eventTicks.take();
+        EXPECT_EQ(givenUp[1] - givenUp[0], ticks) << baudRate;
+        Lib_Communicate_Free();
+    }
+}
+
+TEST_F(SerialChannel, StopsWaitingForAReplyAtAnyPacket)
+{
+    installUsb();
+    openCountingTicks(50);
+    send(name, kIgnored);
+    ASSERT_TRUE(eventually([&] { return controller.packets.size() == 1; }));
+    controller.send(controllerPacket('U'));
+
+    ASSERT_TRUE(eventually([&] { return eventTicks.size() == 2; }));
+    EXPECT_EQ(host.events.all(), (Events{dataEvent(name, 'U', padded({})), doneEvent(kIgnored)}));
+    EXPECT_EQ(eventTicks.all()[1], eventTicks.all()[0]); // Before the USB channel's next step.
+}
+
+TEST_F(SerialChannel, SendsNoPeriodicPacketWhoseIntervalIs0)
+{
+    // Six polls take longer than the second after which a heartbeat would go ahead of them.
+    open({{"trigger_interval", 200}});
+    ASSERT_TRUE(eventually([&] { return controller.packets.size() >= 6; }));
+    for (const QByteArray& packet : controller.packets.all())
+        EXPECT_EQ(packet[7], 'D');
 }
 
 TEST_F(SerialChannel, SendsTheThreePeriodicPackets)
