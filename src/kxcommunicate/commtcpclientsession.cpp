@@ -14,7 +14,7 @@ bool CCommTcpClientSession::SetSocket(QTcpSocket* socket)
 {
     // A client that comes straight back is here before the step that would have armed us.
     m_pConfig->Arm();
-    if (m_pSocket || GetState() != emCommStateWaiting)
+    if (IsBusy() || GetState() != emCommStateWaiting)
         return false;
 
     socket->setParent(this);

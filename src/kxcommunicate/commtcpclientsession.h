@@ -16,6 +16,9 @@ public:
     /// Takes the socket over, to be served from the next step on. False unless it waits for one.
     bool SetSocket(QTcpSocket* socket);
 
+    /// Whether it still has a connection.
+    bool IsBusy() const { return m_pSocket != nullptr; }
+
 protected slots:
     void slotDoOpenComm() override;
 

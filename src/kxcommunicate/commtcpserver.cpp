@@ -5,10 +5,6 @@
 #include "kxcommunicate/communicate.h"
 #include "kxcommunicate/ipv4address.h"
 
-namespace {
-
-constexpr int kMinListenPort = 1025;
-
 /// Remembers its peer. A plain socket forgets it when the client leaves, which may be before the
 /// server's next step, and with bytes still to be delivered.
 class QAcceptedSocket : public QTcpSocket
@@ -23,7 +19,16 @@ public:
 
     QString m_strAddress;
     quint16 m_nPort = 0;
+    int m_nTicksHeld = 0;
 };
+
+namespace {
+
+constexpr int kMinListenPort = 1025;
+
+/// How long a connection waits for a session that is busy. When its client has come straight back,
+/// Qt sees the close of the old connection only a pass or two later.
+constexpr int kMaxTicksHeld = 5;
 
 /// A server whose pending connections are QAcceptedSockets.
 class QAcceptingServer : public QTcpServer
@@ -62,16 +67,23 @@ int CCommTcpServer::Actions()
 {
     if (GetState() != emCommStateOpened || !m_pServer)
         return 0;
-    if (!m_pServer->hasPendingConnections())
-        return 1;
 
-    auto* socket = static_cast<QAcceptedSocket*>(m_pServer->nextPendingConnection());
+    if (m_pServer->hasPendingConnections())
+        m_listHeld.append(static_cast<QAcceptedSocket*>(m_pServer->nextPendingConnection()));
+    for (QAcceptedSocket* socket : std::exchange(m_listHeld, {}))
+        handOver(socket);
+    return 1;
+}
+
+void CCommTcpServer::handOver(QAcceptedSocket* socket)
+{
     CCommTcpClientSession* session = sessionFor(*socket);
     if (session && session->SetSocket(socket))
         connect(this, &CCommTcpServer::doDropClients, socket, &QTcpSocket::abort);
+    else if (session && session->IsBusy() && ++socket->m_nTicksHeld <= kMaxTicksHeld)
+        m_listHeld.append(socket);
     else
         socket->deleteLater();
-    return 1;
 }
 
 void CCommTcpServer::slotDoOpenComm()
@@ -115,6 +127,7 @@ void CCommTcpServer::listen(const QHostAddress& address, quint16 port)
 void CCommTcpServer::slotDoCloseComm()
 {
     if (QTcpServer* server = std::exchange(m_pServer, nullptr)) {
+        m_listHeld.clear();
         server->close();
         server->deleteLater();
         emit doDropClients();

@@ -4,6 +4,8 @@
 
 #include <QTcpServer>
 
+class QAcceptedSocket;
+
 /// Listens, and hands each connection to the client session that is named after its peer. It
 /// carries no data itself.
 class CCommTcpServer : public CCommObject
@@ -13,7 +15,7 @@ class CCommTcpServer : public CCommObject
 public:
     using CCommObject::CCommObject;
 
-    /// Hands over, or drops, at most one connection.
+    /// Takes at most one new connection, and offers it and those still held to their sessions.
     int Actions() override;
 
 signals:
@@ -27,5 +29,11 @@ protected slots:
 private:
     void listen(const QHostAddress& address, quint16 port);
 
+    /// Or else holds the connection for the next step, or drops it.
+    void handOver(QAcceptedSocket* socket);
+
     QTcpServer* m_pServer = nullptr; ///< A child; null while closed.
+
+    /// The connections whose session was busy, oldest first. They are children of m_pServer.
+    QList<QAcceptedSocket*> m_listHeld;
 };

@@ -237,6 +237,28 @@ TEST_F(TcpServer, DeliversWhatClientsSentBeforeTheirTurnEvenIfTheyHaveLeft)
     EXPECT_TRUE(makesRoundTrip(kLocal, *staying));
 }
 
+TEST_F(TcpServer, ServesAClientThatComesStraightBackWhileTicksOverrun)
+{
+    // All within one long tick, so that the server steps before the first close has been seen.
+    Peer peer;
+    usb.answer = [&](const QByteArray& packet) {
+        peer->send(" one");
+        peer.reset();
+        peer = TcpPeer::connect(port.number());
+        peer->send(" two");
+        QThread::msleep(12);
+        return packet;
+    };
+    installUsb();
+    listen({entry(emCommTcpClientSession, kLocal), entry(emCommUsbPort, "usb")});
+    peer = TcpPeer::connect(port.number());
+    ASSERT_TRUE(makesRoundTrip(kLocal, *peer));
+
+    send("usb", 'A');
+    EXPECT_TRUE(eventually([&] { return host.stream(kLocal) == "trip 1 one two"; }));
+    Lib_Communicate_Free();
+}
+
 TEST_F(TcpServer, EndsItsClientsConnectionsWhenClosedOrDeleted)
 {
     listen({entry(emCommTcpClientSession, kLocal)});
