@@ -68,6 +68,9 @@ int CCommTcpServer::Actions()
     if (GetState() != emCommStateOpened || !m_pServer)
         return 0;
 
+    // Qt stops accepting when an accept fails, as it does while descriptors are short.
+    m_pServer->resumeAccepting();
+
     if (m_pServer->hasPendingConnections())
         m_listHeld.append(static_cast<QAcceptedSocket*>(m_pServer->nextPendingConnection()));
     for (QAcceptedSocket* socket : std::exchange(m_listHeld, {}))

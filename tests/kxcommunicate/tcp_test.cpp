@@ -1,5 +1,6 @@
 #include "kxcommunicate/commfixture.h"
 #include "kxcommunicate/ipv4address.h"
+#include "support/fewdescriptors.h"
 
 namespace {
 
@@ -273,6 +274,24 @@ TEST_F(TcpServer, EndsItsClientsConnectionsWhenClosedOrDeleted)
         EXPECT_TRUE(reaches(kLocal, emCommStateWaiting));
         EXPECT_FALSE(TcpPeer::connect(port.number()));
     }
+}
+
+TEST_F(TcpServer, AcceptsAgainAfterAnAcceptHasFailed)
+{
+    // A first round of all that is to come, for UndefinedBehaviorSanitizer needs descriptors when
+    // it first meets a type.
+    listen({entry(emCommTcpClientSession, kLocal)});
+    settle();
+
+    Peer peer;
+    {
+        const FewDescriptors onlyForThePeer(FewDescriptors::kOne);
+        peer = TcpPeer::connect(port.number());
+        settle();
+        settle();
+        EXPECT_EQ(config(kLocal).state, emCommStateWaiting);
+    }
+    EXPECT_TRUE(peer && makesRoundTrip(kLocal, *peer));
 }
 
 TEST_F(TcpServer, TakesNoOtherChannelForASessionOnItsRecordsWord)
