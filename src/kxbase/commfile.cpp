@@ -62,8 +62,11 @@ tagCOMM_CONFIG entryFromJson(const QJsonObject& entry)
 QJsonObject entryToJson(const tagCOMM_CONFIG& config)
 {
     QJsonObject entry = {{kTypeKey, static_cast<int>(config.type)}, {kNameKey, config.name}};
+
+    // An unknown type may be a slip of the finger for any of the others.
+    const bool unknown = config.type < emCommSerialPort || config.type > emCommTcpClientSession;
     forEachSetting(config, [&](const char* key, const auto& field, auto /*missing*/, bool saved) {
-        if (saved)
+        if (saved || unknown)
             entry.insert(key, field);
     });
     return entry;

@@ -11,6 +11,6 @@
 /// The records of the file's root object, in file order and all disabled. No value is checked.
 QList<tagCOMM_CONFIG> CommFileFromJson(const QJsonObject& root);
 
-/// The root object, each entry with the keys of its type only. The entries are sorted by name;
-/// namesakes keep their order, because the first of them is the one that gets the channel.
+/// The root object, each entry with the keys of its type only, or with all if that is unknown. The
+/// entries are sorted by name; namesakes keep their order, because the first gets the channel.
 QJsonObject CommFileToJson(QList<tagCOMM_CONFIG> configs);

@@ -20,8 +20,8 @@ TEST(CommFile, ReadsEveryKeyOnAnyEntryAndSavesThoseOfItsType)
     const QByteArray serverKeys = R"(, "listen_address": "10.0.0.9", "listen_port": 10,
         "max_session": 11)";
     const QByteArray sessionKeys = R"(, "client_port": 12)";
-    const QByteArray allKeys =
-        packetKeys + clientKeys + serverKeys + sessionKeys + R"(, "enabled": 1, "state": 2)";
+    const QByteArray knownKeys = packetKeys + clientKeys + serverKeys + sessionKeys;
+    const QByteArray allKeys = knownKeys + R"(, "enabled": 1, "state": 2)";
     const auto file = [](int type, const QByteArray& keys) {
         return R"({"COM": [{"name": "a", "type": )" + QByteArray::number(type) + keys + "}]}";
     };
@@ -36,7 +36,8 @@ TEST(CommFile, ReadsEveryKeyOnAnyEntryAndSavesThoseOfItsType)
 
     const std::pair<int, QByteArray> cases[] = {
         {1, packetKeys}, {2, packetKeys},  {3, clientKeys + R"(, "heart_beat_interval": 6)"},
-        {4, serverKeys}, {5, sessionKeys}, {9, ""},
+        {4, serverKeys}, {5, sessionKeys}, {6, knownKeys},
+        {0, knownKeys},
     };
     for (const auto& [type, savedKeys] : cases)
         EXPECT_EQ(resaved(file(type, allKeys)), TextToJson(file(type, savedKeys)));

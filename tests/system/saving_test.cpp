@@ -81,7 +81,9 @@ TEST_F(Saving, LosesNoKeyOfAnyChannelNorARecordThatHasNone)
         {"name": "c", "type": 4, "listen_address": "127.0.0.9", "listen_port": 10,
          "max_session": 11},
         {"name": "d", "type": 5, "client_port": 12},
-        {"name": "e", "type": 6}]})");
+        {"name": "e", "type": 6, "host_address": "127.0.0.13", "host_port": 14, "max_session": 15,
+         "listen_address": "127.0.0.16", "listen_port": 17, "client_port": 18, )"
+                                    + packets + "}]}");
     const QJsonObject written = station.readJson(kChannelFile);
     ASSERT_EQ(written["COM"].toArray().size(), 6);
 
