@@ -82,6 +82,12 @@ void CCommSerialPort::resetExchange()
 
 void CCommSerialPort::slotDoCloseComm()
 {
+    // Qt goes on to use freed memory if the port is closed from inside its wait for a write.
+    if (m_bWriting) {
+        m_bCloseAfterWrite = true;
+        return;
+    }
+
     if (QSerialPort* port = std::exchange(m_pSerialPort, nullptr)) {
         port->disconnect(this);
         if (port->isOpen())
@@ -154,17 +160,26 @@ bool CCommSerialPort::WriteFrame(const tagCOMM_FRAME& frame)
     m_nWaitTicks = replyWaitTicks(m_pSerialPort->baudRate());
     m_nBytesToWrite += kFrameSize;
 
-    const qint64 taken = m_pSerialPort->write(reinterpret_cast<const char*>(&frame), kFrameSize);
-    if (taken != kFrameSize || !m_pSerialPort || !m_pSerialPort->flush() || !m_pSerialPort) {
+    m_bWriting = true;
+    const bool taken = writeAndWait(frame);
+    m_bWriting = false;
+
+    if (std::exchange(m_bCloseAfterWrite, false) || !taken)
         slotDoCloseComm();
+    return m_pSerialPort != nullptr;
+}
+
+bool CCommSerialPort::writeAndWait(const tagCOMM_FRAME& frame)
+{
+    const qint64 taken = m_pSerialPort->write(reinterpret_cast<const char*>(&frame), kFrameSize);
+    if (taken != kFrameSize || !m_pSerialPort->flush() || m_bCloseAfterWrite)
         return false;
-    }
 
     // With nothing outstanding the wait would run its full time.
     if (m_pSerialPort->bytesToWrite() > 0 && !m_pSerialPort->waitForBytesWritten(kWriteWaitMs)
-        && m_pSerialPort)
+        && !m_bCloseAfterWrite)
         qCWarning(lcComm, "Write Comm Error");
-    return m_pSerialPort != nullptr;
+    return true;
 }
 
 void CCommSerialPort::OnBytesWritten(qint64 bytes)

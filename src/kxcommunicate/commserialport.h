@@ -42,11 +42,16 @@ private:
     /// False when it failed, and the channel has closed.
     bool WriteFrame(const tagCOMM_FRAME& frame);
 
+    /// False when the port has not taken the packet.
+    bool writeAndWait(const tagCOMM_FRAME& frame);
+
     /// Handles the packets in the bytes, and returns how many of the bytes it is done with.
     int DataAnalysis(const uchar* bytes, int length);
 
     QSerialPort* m_pSerialPort = nullptr; ///< Null while closed.
     bool m_bResourceError = false;        ///< The device may be gone, though the port is open.
+    bool m_bWriting = false;              ///< Inside writeAndWait, where the port must stay open.
+    bool m_bCloseAfterWrite = false;
 
     QElapsedTimer m_timeTrigger;
     QElapsedTimer m_timeMeter;

@@ -39,6 +39,16 @@ protected:
     /// Only for a callback on the communication thread.
     QSerialPort* port() { return g_pCommunicate->FindComm(name)->findChild<QSerialPort*>(); }
 
+    /// For the callback of an item that is given up, which comes just before the next is written.
+    /// Puts a backlog into the port, so that this write must wait, and has the reply lie ready.
+    void replyDuringTheNextWrite()
+    {
+        port()->write(QByteArray(64 * 1024, 0));
+        controller.send(controllerPacket(kIgnored, "early"));
+        pollfd reply = {port()->handle(), POLLIN, 0};
+        poll(&reply, 1, -1);
+    }
+
     const LogCapture log;
     PtyController controller{
         [](const QByteArray& packet) { return packet[7] == kIgnored ? QByteArray() : packet; }};
@@ -166,15 +176,10 @@ TEST_F(SerialChannel, DeliversAllOfABurstThatIsLongerThanItsBuffer)
 
 TEST_F(SerialChannel, TakesAReplyDuringASlowWriteAndStaysOpenWhenTheWaitRunsOut)
 {
-    // The first item is given up just before the second is written. That is the moment to put a
-    // backlog into the port, so that the write must wait, and to have the reply lie ready.
     host.onEvent = [&](const QByteArray& event) {
         if (event == doneEvent(kIgnored)) {
             EXPECT_FALSE(port()->waitForReadyRead(1)); // Raises a time-out error.
-            port()->write(QByteArray(64 * 1024, 0));
-            controller.send(controllerPacket(kIgnored, "early"));
-            pollfd reply = {port()->handle(), POLLIN, 0};
-            poll(&reply, 1, -1);
+            replyDuringTheNextWrite();
         } else if (event == doneEvent(kIgnored, padded("early"))) {
             tcflow(port()->handle(), TCOOFF);
         } else if (event == dataEvent(name, 'U', padded("resume"))) {
@@ -191,6 +196,23 @@ TEST_F(SerialChannel, TakesAReplyDuringASlowWriteAndStaysOpenWhenTheWaitRunsOut)
     controller.send(controllerPacket('U', "resume"));
     ASSERT_TRUE(eventually([&] { return controller.packets.size() == 2; }));
     EXPECT_EQ(config(name).state, emCommStateOpened);
+}
+
+TEST_F(SerialChannel, ClosesForAnErrorDuringAWriteOnlyOnceThatHasReturned)
+{
+    host.onEvent = [&](const QByteArray& event) {
+        if (event == doneEvent(kIgnored)) {
+            replyDuringTheNextWrite();
+        } else {
+            emit port()->errorOccurred(QSerialPort::WriteError);
+            EXPECT_TRUE(port()->isOpen());
+        }
+    };
+    open();
+    send(name, kIgnored);
+    send(name, kIgnored);
+    EXPECT_TRUE(reaches(name, emCommStateClosed));
+    EXPECT_EQ(log.count(QtWarningMsg, ""), 0);
 }
 
 TEST_F(SerialChannel, KeepsItsTriggerCountThroughASecondOpenButNotThroughAClose)
