@@ -112,6 +112,8 @@ int CCommSerialPort::Actions()
         return 0;
 
     m_lastSend.Complete(); // If it is still owed, its reply has not come in time.
+    if (!isPortOpen())     // The callback has run the event loop, and a close came in.
+        return 0;
 
     if (const auto item = PopFrame())
         return writeItem(*item) ? 1 : 0;
@@ -156,6 +158,9 @@ std::optional<tagCOMM_FRAME> CCommSerialPort::takeDueFrame()
 
 bool CCommSerialPort::WriteFrame(const tagCOMM_FRAME& frame)
 {
+    if (!m_pSerialPort)
+        return false;
+
     // First, as a reply or a confirmation may be delivered during the write.
     m_nWaitTicks = replyWaitTicks(m_pSerialPort->baudRate());
     m_nBytesToWrite += kFrameSize;

@@ -7,8 +7,8 @@
 
 /// Exchanges packets with a controller on the serial port that has the record's name.
 ///
-/// Any call into the port may report an error, whose handler closes the channel: look at
-/// m_pSerialPort again afterwards.
+/// Any call into the port may report an error, whose handler closes the channel, and any call to
+/// the host may run the event loop: look at m_pSerialPort again afterwards.
 class CCommSerialPort : public CCommObject
 {
     Q_OBJECT

@@ -10,6 +10,8 @@ int CCommTcpStream::Actions()
         return 1;
 
     m_lastSend.Complete();
+    if (!isConnected()) // The callback has run the event loop, and a close came in.
+        return 0;
 
     if (const auto item = PopFrame()) {
         if (!WriteData(item->data))

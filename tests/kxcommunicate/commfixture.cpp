@@ -75,6 +75,13 @@ void RecordingHost::IDataReceived(const char* channel, uint cmd, const uchar* da
     add(dataEvent(channel, cmd, bytes(data, length)));
 }
 
+int RecordingHost::IGetHeartbeatValue()
+{
+    if (onHeartbeat)
+        onHeartbeat();
+    return kHeartbeatValue;
+}
+
 bool RecordingHost::heard(const QByteArray& event) const
 {
     const Events all = events.all();
@@ -164,4 +171,10 @@ void CommFixture::settle()
     comm->ISetCommEnabled(probe.name, true);
     ASSERT_TRUE(reaches(probe.name, emCommStateWaiting));
     comm->IDeleteComm(probe.name);
+}
+
+void CommFixture::closeInsideCallback(const QString& name)
+{
+    module()->ICloseComm(name);
+    EXPECT_TRUE(reaches(name, emCommStateClosed));
 }

@@ -37,7 +37,7 @@ public:
     void ICommEvent(uint event, void* data, uint length) override;
     void IIoInputChanged(uint oldInputs, uint newInputs) override;
     void IDataReceived(const char* channel, uint cmd, const uchar* data, uint length) override;
-    int IGetHeartbeatValue() override { return kHeartbeatValue; }
+    int IGetHeartbeatValue() override;
 
     bool heard(const QByteArray& event) const;
 
@@ -46,8 +46,9 @@ public:
 
     Recorded<QByteArray> events;
 
-    /// Runs inside each callback, once it is recorded. Set it before the start.
+    /// These run inside the callbacks, once those are recorded. Set them before the start.
     std::function<void(const QByteArray& event)> onEvent;
+    std::function<void()> onHeartbeat;
 
 private:
     void add(const QByteArray& event);
@@ -82,6 +83,9 @@ protected:
 
     /// Returns when the requests made so far are carried out and each channel has had a step since.
     void settle();
+
+    /// For a callback: closes the channel, and runs the event loop until that has been done.
+    void closeInsideCallback(const QString& name);
 
     TestStation station;
     UsbHidScript usb;

@@ -215,6 +215,33 @@ TEST_F(SerialChannel, ClosesForAnErrorDuringAWriteOnlyOnceThatHasReturned)
     EXPECT_EQ(log.count(QtWarningMsg, ""), 0);
 }
 
+TEST_F(SerialChannel, ClosedInsideACallbackKeepsTheNextItemForTheNextOpen)
+{
+    host.onEvent = [&](const QByteArray& event) {
+        if (event == doneEvent(kIgnored))
+            closeInsideCallback(name);
+    };
+    start({entry(emCommSerialPort, name, {{"bound", 2400}})}, {name});
+    send(name, kIgnored);
+    send(name, 'A', "kept");
+    comm->ISetCommEnabled(name, true);
+    comm->IOpenComm(name);
+    ASSERT_TRUE(hears(doneEvent(kIgnored)));
+    settle();
+
+    comm->IOpenComm(name);
+    EXPECT_TRUE(hears(doneEvent('A', padded("kept"))));
+}
+
+TEST_F(SerialChannel, ClosedWhileTheHostIsAskedForAHeartbeatSendsNone)
+{
+    host.onHeartbeat = [&] { closeInsideCallback(name); };
+    open({{"heart_beat_interval", 1}});
+    ASSERT_TRUE(reaches(name, emCommStateClosed));
+    settle();
+    EXPECT_EQ(controller.packets.size(), 0);
+}
+
 TEST_F(SerialChannel, KeepsItsTriggerCountThroughASecondOpenButNotThroughAClose)
 {
     const auto sendCount = [&](quint16 count) {

@@ -153,6 +153,27 @@ TEST_P(TcpStream, SurvivesItsPeerVanishingAndKeepsWhatIsQueuedForTheNext)
     EXPECT_TRUE(eventually([&] { return peer->wasClosed(); }));
 }
 
+TEST_F(TcpClient, ClosedInsideACallbackKeepsTheNextItemForTheNextConnection)
+{
+    host.onEvent = [&](const QByteArray& event) {
+        if (event == doneEvent(1))
+            closeInsideCallback("client");
+    };
+    const TcpListener listener;
+    start({entry(emCommTcpClient, "client", {{"host_port", listener.port()}})}, {"client"});
+    send("client", 1, "first");
+    send("client", 2, "kept");
+    comm->ISetCommEnabled("client", true);
+    comm->IOpenComm("client");
+    const Peer first = listener.accept();
+    ASSERT_TRUE(hears(doneEvent(1)));
+    settle();
+
+    comm->IOpenComm("client");
+    const Peer second = listener.accept();
+    EXPECT_TRUE(second && eventually([&] { return second->received() == "kept"; }));
+}
+
 TEST_F(TcpClient, DialsItsAddressAsDecimalAndSaysWhenTheHostCloses)
 {
     const TcpListener listener("127.0.0.10");
