@@ -56,7 +56,7 @@ void CCommObject::slotDoDelComm()
     slotDoCloseComm();
 
     QMutexLocker lock(&m_mutexDel);
-    deleteLater();
+    m_pThread->Discard(this);
 }
 
 ICommCallback& CCommObject::host()

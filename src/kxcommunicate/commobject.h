@@ -63,10 +63,9 @@ protected:
 
     const std::shared_ptr<CCommRecord> m_pConfig;
     const QByteArray m_strName; ///< The record's name, which never changes, as UTF-8.
-
-private:
     CCommThread* const m_pThread;
 
+private:
     /// Held while a delete request is being made. The emit goes on using this object after it has
     /// queued the request, by when the communication thread may be carrying it out.
     QMutex m_mutexDel;

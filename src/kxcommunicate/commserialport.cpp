@@ -92,7 +92,7 @@ void CCommSerialPort::slotDoCloseComm()
         port->disconnect(this);
         if (port->isOpen())
             port->close();
-        port->deleteLater();
+        m_pThread->Discard(port);
     }
     m_pConfig->SetState(emCommStateClosed);
 }
@@ -194,6 +194,8 @@ void CCommSerialPort::OnBytesWritten(qint64 bytes)
 
 void CCommSerialPort::OnReadyRead()
 {
+    const auto delivering = m_pThread->Delivering();
+
     // The port gives no second notice of bytes that didn't fit.
     while (m_pSerialPort && m_pSerialPort->bytesAvailable() > 0) {
         const qint64 count = m_pSerialPort->read(reinterpret_cast<char*>(m_recvBuf) + m_nRecvLen,

@@ -1,5 +1,7 @@
 #include "kxcommunicate/commtcpstream.h"
 
+#include "kxcommunicate/commthread.h"
+
 int CCommTcpStream::Actions()
 {
     if (GetState() != emCommStateOpened || !isConnected())
@@ -37,7 +39,7 @@ void CCommTcpStream::slotDoCloseComm()
     if (QTcpSocket* socket = std::exchange(m_pSocket, nullptr)) {
         socket->disconnect(this);
         socket->close();
-        socket->deleteLater();
+        m_pThread->Discard(socket);
     }
     m_pConfig->SetState(emCommStateClosed);
 }
@@ -55,6 +57,7 @@ void CCommTcpStream::beginConnection()
 
 void CCommTcpStream::reportReceived(const QByteArray& bytes)
 {
+    const auto delivering = m_pThread->Delivering();
     host().IDataReceived(m_strName, 0, reinterpret_cast<const uchar*>(bytes.constData()),
                          static_cast<uint>(bytes.size()));
 }

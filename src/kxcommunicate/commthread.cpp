@@ -30,6 +30,9 @@ int CCommThread::init()
 
 int CCommThread::loop()
 {
+    while (!m_bDelivering && !m_listDiscarded.isEmpty())
+        delete m_listDiscarded.takeFirst();
+
     // A step may wait for the manager, which may be registering a channel: so walk a copy. It stays
     // good, because channels are destroyed only on this thread and between ticks.
     for (CCommObject* channel : m_listComm.Items())

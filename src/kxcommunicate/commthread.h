@@ -3,6 +3,9 @@
 #include "kxbase/safelist.h"
 #include "libwq/wqthread.h"
 
+#include <QPointer>
+#include <QScopedValueRollback>
+
 class CCommObject;
 
 /// The thread on which every channel lives. Started in event-loop mode, it gives each channel a
@@ -21,6 +24,14 @@ public:
     void AddComm(CCommObject* channel) { m_listComm.Append(channel); }
     void RemoveComm(CCommObject* channel) { m_listComm.RemoveAll(channel); }
 
+    /// Deletes a channel, a port or a socket at the start of a later tick. With deleteLater, a
+    /// callback that runs the event loop would have it deleted under the code that made the call.
+    void Discard(QObject* object) { m_listDiscarded.append(object); }
+
+    /// Hold this while received bytes go to the host: a tick may then come inside the callback, and
+    /// must delete nothing. Ticks themselves never nest.
+    [[nodiscard]] auto Delivering() { return QScopedValueRollback<bool>(m_bDelivering, true); }
+
 protected:
     void timerEvent(QTimerEvent* event) override;
     int init() override;
@@ -29,5 +40,9 @@ protected:
 
 private:
     CSafeList<CCommObject*> m_listComm;
+
+    // The rest is this thread's alone.
     int m_nTimerId = 0;
+    QList<QPointer<QObject>> m_listDiscarded;
+    bool m_bDelivering = false;
 };

@@ -1,7 +1,9 @@
 #include "kxcommunicate/commfixture.h"
 #include "kxcommunicate/communicate.h"
 
+#include <QPointer>
 #include <QSerialPort>
+#include <QTimer>
 
 #include <set>
 
@@ -231,6 +233,29 @@ TEST_F(SerialChannel, ClosedInsideACallbackKeepsTheNextItemForTheNextOpen)
 
     comm->IOpenComm(name);
     EXPECT_TRUE(hears(doneEvent('A', padded("kept"))));
+}
+
+TEST_F(SerialChannel, DeletedInsideACallbackOutlivesItWithItsPort)
+{
+    QPointer<QSerialPort> held;
+    std::atomic<int> finished{0};
+    host.onEvent = [&](const QByteArray&) {
+        held = port();
+        module()->IDeleteComm(name);
+        QEventLoop loop;
+        QTimer::singleShot(3 * CCommThread::kTickMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_TRUE(held && held->parent());
+        ++finished;
+    };
+    // One callback comes from the channel's step, the other from inside the port.
+    for (const char cmd : {kIgnored, 'A'}) {
+        finished = 0;
+        open();
+        send(name, cmd);
+        EXPECT_TRUE(eventually([&] { return finished == 1; }));
+        Lib_Communicate_Free();
+    }
 }
 
 TEST_F(SerialChannel, ClosedWhileTheHostIsAskedForAHeartbeatSendsNone)
