@@ -335,6 +335,11 @@ TEST_F(SerialChannel, StaysClosedWhenThePortRefusesItsSettings)
     EXPECT_EQ(config(name).state, emCommStateClosed);
     EXPECT_EQ(config("/dev/null").state, emCommStateClosed);
 
+    // The failed open has left the terminal exclusive. A real port would forget that at its last
+    // close, but the controller holds this one open, so that only root could open it again.
+    controller.unplug();
+    controller.plugIn();
+
     tagCOMM_CONFIG corrected = config(name);
     corrected.bound = 9600;
     comm->ISetCommConfig(name, &corrected, false);
