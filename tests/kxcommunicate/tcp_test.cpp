@@ -299,17 +299,22 @@ TEST_F(TcpServer, EndsItsClientsConnectionsWhenClosedOrDeleted)
 
 TEST_F(TcpServer, AcceptsAgainAfterAnAcceptHasFailed)
 {
-    // A first round of all that is to come, for UndefinedBehaviorSanitizer needs descriptors when
-    // it first meets a type.
-    listen({entry(emCommTcpClientSession, kLocal)});
-    settle();
+    // A USB channel without a device counts the ticks. Nothing new may happen during the shortage:
+    // UndefinedBehaviorSanitizer needs descriptors whenever it first meets a type.
+    const auto letTicksGoBy = [&] {
+        const int last = usb.openAttempts + 4;
+        EXPECT_TRUE(eventually([&] { return usb.openAttempts >= last; }));
+    };
+    usb.handle = 0;
+    installUsb();
+    listen({entry(emCommTcpClientSession, kLocal), entry(emCommUsbPort, "usb")});
+    letTicksGoBy();
 
     Peer peer;
     {
         const FewDescriptors onlyForThePeer(FewDescriptors::kOne);
         peer = TcpPeer::connect(port.number());
-        settle();
-        settle();
+        letTicksGoBy();
         EXPECT_EQ(config(kLocal).state, emCommStateWaiting);
     }
     EXPECT_TRUE(peer && makesRoundTrip(kLocal, *peer));

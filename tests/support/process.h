@@ -27,7 +27,7 @@ inline int runningThreads()
 inline qint64 heapBytes()
 {
     const struct mallinfo2 heap = mallinfo2();
-    return static_cast<qint64>(heap.uordblks + heap.hblkhd);
+    return static_cast<qint64>(heap.uordblks) + static_cast<qint64>(heap.hblkhd);
 }
 
 inline bool isLoaded(const QString& library)
