@@ -9,8 +9,7 @@
 /// ".dll" or ".so".
 QString LibrarySuffix();
 
-/// Keeps the library that this code is part of in memory until the process ends, whoever unloads
-/// it.
+/// Keeps the library that holds this code in memory until the process ends, whoever unloads it.
 void PinThisLibrary();
 
 /// The number of logical processors, at least 1.

@@ -11,8 +11,8 @@ struct tagHOST_PATHS;
 /// takes.
 ///
 /// Every push that is dropped because the queue is full, or because the record says discard,
-/// decrements m_nFrameId. A camera that pushes an image in several pieces would so repeat numbers:
-/// it must count its images in a member of its own, and write m_nFrameId before each push.
+/// decrements m_nFrameId. So that no number is repeated, a camera that pushes an image in pieces
+/// must count its images in a member of its own, and write m_nFrameId before each push.
 class IPoolCallback
 {
 public:

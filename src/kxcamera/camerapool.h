@@ -168,10 +168,10 @@ private:
     CLibCameraes m_libCameraes;
     CCameraLifeCycle m_lifeCycle;
 
-    /// A search for devices can take seconds, for which no trigger must wait. So the temporary
-    /// cameras have a loader of their own, which this mutex guards and no other lock is held for.
-    QMutex m_searchMutex;
+    /// Makes the temporary cameras that search for devices. That can take seconds, and no trigger
+    /// must wait for it, so it is done without the camera map's lock.
     CLibCameraes m_libSearch;
+    QMutex m_searchMutex; ///< Guards m_libSearch.
 
     std::atomic<quint64> m_nMeterValue{0};
     std::atomic<qint64> m_nMeterAux{0};

@@ -29,7 +29,7 @@ protected slots:
 private:
     void listen(const QHostAddress& address, quint16 port);
 
-    /// Or else holds the connection for the next step, or drops it.
+    /// Gives the connection to its session, holds it for the next step, or drops it.
     void handOver(QAcceptedSocket* socket);
 
     QTcpServer* m_pServer = nullptr; ///< A child; null while closed.
