@@ -160,6 +160,12 @@ void CommFixture::send(const QString& name, quint32 cmd, const QByteArray& data)
     module()->ISendFrame(&request, data.constData(), data.size());
 }
 
+void CommFixture::enableAndOpen(const QString& name)
+{
+    comm->ISetCommEnabled(name, true);
+    ASSERT_TRUE(comm->IOpenComm(name));
+}
+
 void CommFixture::settle()
 {
     // A new channel is last in line, for requests and in the tick. A client session shows both: a

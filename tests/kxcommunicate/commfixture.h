@@ -81,6 +81,9 @@ protected:
     /// Queues a request whose completion the host records.
     void send(const QString& name, quint32 cmd, const QByteArray& data = {});
 
+    /// For a channel that was started disabled, so that its first step finds all that was queued.
+    void enableAndOpen(const QString& name);
+
     /// Returns when the requests made so far are carried out and each channel has had a step since.
     void settle();
 

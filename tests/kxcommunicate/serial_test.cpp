@@ -23,13 +23,14 @@ protected:
         ASSERT_TRUE(reaches(name, emCommStateOpened));
     }
 
-    /// Opens the channel beside a USB one without a device, whose attempts count the ticks. The
-    /// tick of each event goes into eventTicks.
-    void openCountingTicks(int baudRate)
+    /// Starts the channel disabled, beside a USB one without a device, whose attempts count the
+    /// ticks. The tick of each event goes into eventTicks.
+    void startCountingTicks(int baudRate)
     {
         usb.handle = 0;
         host.onEvent = [this](const QByteArray&) { eventTicks.add(usb.openAttempts); };
-        start({entry(emCommSerialPort, name, {{"bound", baudRate}}), entry(emCommUsbPort, "usb")});
+        start({entry(emCommSerialPort, name, {{"bound", baudRate}}), entry(emCommUsbPort, "usb")},
+              {name});
     }
 
     bool makesRoundTrip(const QByteArray& data)
@@ -66,8 +67,7 @@ TEST_F(SerialChannel, SendsWhatWasQueuedInOrderAndTellsEachSenderTheOutcome)
     send(name, 'A', "one");
     send(name, kIgnored, "two");
     send(name, 0x60, "three");
-    comm->ISetCommEnabled(name, true);
-    ASSERT_TRUE(comm->IOpenComm(name));
+    enableAndOpen(name);
 
     ASSERT_TRUE(eventually([&] { return controller.packets.size() == 3; }));
     EXPECT_EQ(controller.packets.all(),
@@ -103,9 +103,10 @@ TEST_F(SerialChannel, WaitsForAReplyAsLongAsTwoPacketsTakeAndTwoTicksMoreButAtLe
     installUsb();
     const std::pair<int, int> cases[] = {{2400, 22}, {9600, 7}, {19200, 5}, {115200, 5}};
     for (const auto& [baudRate, ticks] : cases) {
-        openCountingTicks(baudRate);
+        startCountingTicks(baudRate);
         send(name, kIgnored);
         send(name, kIgnored);
+        enableAndOpen(name);
         ASSERT_TRUE(eventually([&] { return eventTicks.size() == 2; }));
         const std::vector<int> givenUp = eventTicks.take();
         EXPECT_EQ(givenUp[1] - givenUp[0], ticks) << baudRate;
@@ -116,8 +117,9 @@ TEST_F(SerialChannel, WaitsForAReplyAsLongAsTwoPacketsTakeAndTwoTicksMoreButAtLe
 TEST_F(SerialChannel, StopsWaitingForAReplyAtAnyPacket)
 {
     installUsb();
-    openCountingTicks(50);
+    startCountingTicks(50);
     send(name, kIgnored);
+    enableAndOpen(name);
     ASSERT_TRUE(eventually([&] { return controller.packets.size() == 1; }));
     controller.send(controllerPacket('U'));
 
@@ -188,9 +190,10 @@ TEST_F(SerialChannel, TakesAReplyDuringASlowWriteAndStaysOpenWhenTheWaitRunsOut)
             tcflow(port()->handle(), TCOON);
         }
     };
-    open();
+    start({entry(emCommSerialPort, name)}, {name});
     send(name, kIgnored);
     send(name, kIgnored);
+    enableAndOpen(name);
     ASSERT_TRUE(eventually([&] { return log.count(QtWarningMsg, "Write Comm Error") == 1; }));
     EXPECT_EQ(host.events.all(),
               (Events{doneEvent(kIgnored), doneEvent(kIgnored, padded("early"))}));
@@ -210,9 +213,10 @@ TEST_F(SerialChannel, ClosesForAnErrorDuringAWriteOnlyOnceThatHasReturned)
             EXPECT_TRUE(port()->isOpen());
         }
     };
-    open();
+    start({entry(emCommSerialPort, name)}, {name});
     send(name, kIgnored);
     send(name, kIgnored);
+    enableAndOpen(name);
     EXPECT_TRUE(reaches(name, emCommStateClosed));
     EXPECT_EQ(log.count(QtWarningMsg, ""), 0);
 }
@@ -226,8 +230,7 @@ TEST_F(SerialChannel, ClosedInsideACallbackKeepsTheNextItemForTheNextOpen)
     start({entry(emCommSerialPort, name, {{"bound", 2400}})}, {name});
     send(name, kIgnored);
     send(name, 'A', "kept");
-    comm->ISetCommEnabled(name, true);
-    comm->IOpenComm(name);
+    enableAndOpen(name);
     ASSERT_TRUE(hears(doneEvent(kIgnored)));
     settle();
 
@@ -261,7 +264,8 @@ TEST_F(SerialChannel, DeletedInsideACallbackOutlivesItWithItsPort)
 TEST_F(SerialChannel, ClosedWhileTheHostIsAskedForAHeartbeatSendsNone)
 {
     host.onHeartbeat = [&] { closeInsideCallback(name); };
-    open({{"heart_beat_interval", 1}});
+    start({entry(emCommSerialPort, name, {{"heart_beat_interval", 1}})}, {name});
+    enableAndOpen(name);
     ASSERT_TRUE(reaches(name, emCommStateClosed));
     settle();
     EXPECT_EQ(controller.packets.size(), 0);

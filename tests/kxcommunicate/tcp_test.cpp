@@ -163,8 +163,7 @@ TEST_F(TcpClient, ClosedInsideACallbackKeepsTheNextItemForTheNextConnection)
     start({entry(emCommTcpClient, "client", {{"host_port", listener.port()}})}, {"client"});
     send("client", 1, "first");
     send("client", 2, "kept");
-    comm->ISetCommEnabled("client", true);
-    comm->IOpenComm("client");
+    enableAndOpen("client");
     const Peer first = listener.accept();
     ASSERT_TRUE(hears(doneEvent(1)));
     settle();
