@@ -207,21 +207,26 @@ void CCommSerialPort::OnReadyRead()
         }
 
         m_nRecvLen += static_cast<int>(count);
-        const int consumed = DataAnalysis(m_recvBuf, m_nRecvLen);
-        m_nRecvLen -= consumed;
-        std::memmove(m_recvBuf, m_recvBuf + consumed, m_nRecvLen);
+        DataAnalysis();
     }
 }
 
-int CCommSerialPort::DataAnalysis(const uchar* bytes, int length)
+void CCommSerialPort::DataAnalysis()
 {
-    int position = 0;
-    while (const auto frame = FindCommFrame(bytes, length, position)) {
+    while (const auto frame = takeReceivedFrame()) {
         m_nWaitTicks = 0;
         if (frame->cmd == emCommCmdTriggerPackage)
             qCDebug(lcComm, "trigger package:%lld", QDateTime::currentMSecsSinceEpoch());
         if (!HandleCommFrame(*frame, m_strName, m_lastTrigger, m_lastSend, host()))
             host().IDataReceived(m_strName, frame->cmd, frame->data, kFrameDataSize);
     }
-    return position;
+}
+
+std::optional<tagCOMM_FRAME> CCommSerialPort::takeReceivedFrame()
+{
+    int consumed = 0;
+    const auto frame = FindCommFrame(m_recvBuf, m_nRecvLen, consumed);
+    m_nRecvLen -= consumed;
+    std::memmove(m_recvBuf, m_recvBuf + consumed, m_nRecvLen);
+    return frame;
 }

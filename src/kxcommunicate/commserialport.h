@@ -45,8 +45,10 @@ private:
     /// False when the port has not taken the packet.
     bool writeAndWait(const tagCOMM_FRAME& frame);
 
-    /// Handles the packets in the bytes, and returns how many of the bytes it is done with.
-    int DataAnalysis(const uchar* bytes, int length);
+    /// Handles the packets in m_recvBuf. Each leaves it before the host is called, for a callback
+    /// that runs the event loop may have the buffer emptied and filled anew.
+    void DataAnalysis();
+    std::optional<tagCOMM_FRAME> takeReceivedFrame();
 
     QSerialPort* m_pSerialPort = nullptr; ///< Null while closed.
     bool m_bResourceError = false;        ///< The device may be gone, though the port is open.

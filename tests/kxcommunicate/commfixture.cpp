@@ -1,5 +1,8 @@
 #include "kxcommunicate/commfixture.h"
 
+#include "kxcommunicate/commthread.h"
+
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -183,4 +186,11 @@ void CommFixture::closeInsideCallback(const QString& name)
 {
     module()->ICloseComm(name);
     EXPECT_TRUE(reaches(name, emCommStateClosed));
+}
+
+void CommFixture::runEventLoop()
+{
+    QEventLoop loop;
+    QTimer::singleShot(3 * CCommThread::kTickMs, &loop, &QEventLoop::quit);
+    loop.exec();
 }

@@ -46,7 +46,8 @@ public:
 
     Recorded<QByteArray> events;
 
-    /// These run inside the callbacks, once those are recorded. Set them before the start.
+    /// These run inside the callbacks, once those are recorded. Set them before the start, or
+    /// while nothing is reported and ahead of a settle.
     std::function<void(const QByteArray& event)> onEvent;
     std::function<void()> onHeartbeat;
 
@@ -89,6 +90,10 @@ protected:
 
     /// For a callback: closes the channel, and runs the event loop until that has been done.
     void closeInsideCallback(const QString& name);
+
+    /// For a callback: runs an event loop of its own for a few ticks, as a message box would.
+    /// Unlike the loop above, it carries out a deleteLater.
+    static void runEventLoop();
 
     TestStation station;
     UsbHidScript usb;

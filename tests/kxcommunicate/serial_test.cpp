@@ -3,7 +3,6 @@
 
 #include <QPointer>
 #include <QSerialPort>
-#include <QTimer>
 
 #include <set>
 
@@ -238,6 +237,33 @@ TEST_F(SerialChannel, ClosedInsideACallbackKeepsTheNextItemForTheNextOpen)
     EXPECT_TRUE(hears(doneEvent('A', padded("kept"))));
 }
 
+TEST_F(SerialChannel, ReopenedInsideACallbackGoesOnReceivingEachPacketOnce)
+{
+    const auto heard = [&](const char* data) { return dataEvent(name, 'U', padded(data)); };
+    host.onEvent = [&](const QByteArray& event) {
+        if (event != heard("quiet") && event != heard("busy"))
+            return;
+        const tagCOMM_CONFIG same = config(name);
+        module()->ISetCommConfig(name, &same, false);
+        settle();
+        if (event == heard("busy")) {
+            controller.send(controllerPacket('U', "one") + controllerPacket('U', "two"));
+            EXPECT_TRUE(hears(heard("two")));
+        }
+        host.events.add("returned");
+    };
+    open();
+    controller.send(controllerPacket('U', "quiet"));
+    ASSERT_TRUE(hears("returned"));
+    controller.send(controllerPacket('U', "busy") + controllerPacket(0));
+    ASSERT_TRUE(eventually([&] { return host.events.size() >= 6; }));
+    controller.send(controllerPacket('U', "after"));
+
+    ASSERT_TRUE(hears(heard("after")));
+    EXPECT_EQ(host.events.all(), (Events{heard("quiet"), "returned", heard("busy"), heard("one"),
+                                         heard("two"), "returned", heard("after")}));
+}
+
 TEST_F(SerialChannel, DeletedInsideACallbackOutlivesItWithItsPort)
 {
     QPointer<QSerialPort> held;
@@ -245,9 +271,7 @@ TEST_F(SerialChannel, DeletedInsideACallbackOutlivesItWithItsPort)
     host.onEvent = [&](const QByteArray&) {
         held = port();
         module()->IDeleteComm(name);
-        QEventLoop loop;
-        QTimer::singleShot(3 * CCommThread::kTickMs, &loop, &QEventLoop::quit);
-        loop.exec();
+        runEventLoop();
         EXPECT_TRUE(held && held->parent());
         ++finished;
     };
