@@ -78,5 +78,5 @@ void CCommTcpClient::slotErrorHandler(QAbstractSocket::SocketError error)
 
 void CCommTcpClient::slotDataReceived()
 {
-    reportReceived(m_pSocket->readAll());
+    deliverReceived();
 }

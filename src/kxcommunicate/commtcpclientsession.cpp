@@ -35,8 +35,7 @@ void CCommTcpClientSession::slotDoOpenComm()
     }
 
     // The socket has been reading since it was accepted, and signals nothing twice.
-    if (m_pSocket->bytesAvailable() > 0)
-        slotReadyRead();
+    deliverReceived();
     if (!isConnected())
         slotDoCloseComm();
 }
@@ -53,9 +52,12 @@ void CCommTcpClientSession::watchSocket()
 
 void CCommTcpClientSession::slotReadyRead()
 {
-    const QByteArray bytes = m_pSocket->readAll();
-    qCDebug(lcComm, "CCommTcpClientSession::slotReadyRead\n%d bytes received", bytes.size());
-    reportReceived(bytes);
+    deliverReceived();
+}
+
+void CCommTcpClientSession::logReceived(int count)
+{
+    qCDebug(lcComm, "CCommTcpClientSession::slotReadyRead\n%d bytes received", count);
 }
 
 void CCommTcpClientSession::slotBytesWritten(qint64 bytes)

@@ -30,4 +30,5 @@ private slots:
 
 private:
     void watchSocket();
+    void logReceived(int count) override;
 };

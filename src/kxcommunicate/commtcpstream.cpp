@@ -55,9 +55,15 @@ void CCommTcpStream::beginConnection()
     m_pConfig->SetState(emCommStateOpened);
 }
 
-void CCommTcpStream::reportReceived(const QByteArray& bytes)
+void CCommTcpStream::deliverReceived()
 {
     const auto delivering = m_pThread->Delivering();
-    host().IDataReceived(m_strName, 0, reinterpret_cast<const uchar*>(bytes.constData()),
-                         static_cast<uint>(bytes.size()));
+
+    // The socket gives no notice of bytes that arrive while the callback runs the event loop.
+    while (m_pSocket && m_pSocket->bytesAvailable() > 0) {
+        const QByteArray bytes = m_pSocket->readAll();
+        logReceived(bytes.size());
+        host().IDataReceived(m_strName, 0, reinterpret_cast<const uchar*>(bytes.constData()),
+                             static_cast<uint>(bytes.size()));
+    }
 }

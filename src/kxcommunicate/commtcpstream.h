@@ -25,7 +25,9 @@ protected:
     /// Enters the opened state. A notice that is still owed from before is never given.
     void beginConnection();
 
-    void reportReceived(const QByteArray& bytes);
+    /// Gives the host all that the socket holds. The channel may have closed when it returns.
+    void deliverReceived();
+    virtual void logReceived(int /*count*/) {}
 
     QTcpSocket* m_pSocket = nullptr; ///< A child; null while closed.
 

@@ -1,6 +1,10 @@
 #include "kxcommunicate/commfixture.h"
+#include "kxcommunicate/communicate.h"
 #include "kxcommunicate/ipv4address.h"
 #include "support/fewdescriptors.h"
+
+#include <QPointer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -49,6 +53,12 @@ protected:
         peer = isClient() ? m_listener.accept() : TcpPeer::connect(port.number());
         ASSERT_TRUE(peer);
         ASSERT_TRUE(reaches(kLocal, emCommStateOpened));
+    }
+
+    /// Only for a callback on the communication thread.
+    static QTcpSocket* socket()
+    {
+        return g_pCommunicate->FindComm(kLocal)->findChild<QTcpSocket*>();
     }
 
     Peer peer;
@@ -151,6 +161,36 @@ TEST_P(TcpStream, SurvivesItsPeerVanishingAndKeepsWhatIsQueuedForTheNext)
 
     comm->ICloseComm(kLocal);
     EXPECT_TRUE(eventually([&] { return peer->wasClosed(); }));
+}
+
+TEST_P(TcpStream, DeliversWhatArrivesWhileTheCallbackRunsTheEventLoop)
+{
+    host.onEvent = [&](const QByteArray& event) {
+        if (event != dataEvent(kLocal, 0, "one"))
+            return;
+        peer->send(" more");
+        EXPECT_TRUE(eventually([] { return socket()->bytesAvailable() > 0; }));
+    };
+    settle();
+    peer->send("one");
+
+    EXPECT_TRUE(eventually([&] { return host.stream(kLocal) == "one more"; }));
+    EXPECT_EQ(log.count(QtDebugMsg, "slotReadyRead\n5 bytes received"), isClient() ? 0 : 1);
+}
+
+TEST_P(TcpStream, ClosedInsideACallbackKeepsItsSocketUntilThatHasReturned)
+{
+    host.onEvent = [&](const QByteArray&) {
+        const QPointer<QTcpSocket> held = socket();
+        module()->ICloseComm(kLocal);
+        runEventLoop();
+        host.events.add(held && !held->isOpen() ? "closed and kept" : "not so");
+    };
+    settle();
+    peer->send("one");
+
+    ASSERT_TRUE(eventually([&] { return host.events.size() == 2; }));
+    EXPECT_EQ(host.events.all().back(), "closed and kept");
 }
 
 TEST_F(TcpClient, ClosedInsideACallbackKeepsTheNextItemForTheNextConnection)
@@ -294,6 +334,33 @@ TEST_F(TcpServer, EndsItsClientsConnectionsWhenClosedOrDeleted)
         EXPECT_TRUE(reaches(kLocal, emCommStateWaiting));
         EXPECT_FALSE(TcpPeer::connect(port.number()));
     }
+}
+
+TEST_F(TcpServer, ReopenedWhileItHoldsAConnectionDropsThatToo)
+{
+    // The USB channel makes one exchange in a tick, and so times the close.
+    Peer held;
+    usb.answer = [&](const QByteArray& packet) {
+        if (packet[7] == 'A') {
+            held = TcpPeer::connect(port.number());
+            send("usb", 'B');
+            send("usb", 'C');
+        } else if (packet[7] == 'C') {
+            module()->ICloseComm("server");
+            module()->IOpenComm("server");
+        }
+        return packet;
+    };
+    installUsb();
+    listen({entry(emCommTcpClientSession, kLocal), entry(emCommUsbPort, "usb")});
+    const Peer served = TcpPeer::connect(port.number());
+    ASSERT_TRUE(makesRoundTrip(kLocal, *served));
+
+    send("usb", 'A');
+    ASSERT_TRUE(hears(doneEvent('C', padded({}))));
+    settle();
+    EXPECT_TRUE(eventually([&] { return held->wasClosed(); }));
+    EXPECT_TRUE(serves(kLocal));
 }
 
 TEST_F(TcpServer, AcceptsAgainAfterAnAcceptHasFailed)
