@@ -35,8 +35,10 @@ int CCommThread::loop()
 
     // A step may wait for the manager, which may be registering a channel: so walk a copy. It stays
     // good, because channels are destroyed only on this thread and between ticks.
-    for (CCommObject* channel : m_listComm.Items())
-        channel->Actions();
+    for (CCommObject* channel : m_listComm.Items()) {
+        if (!m_listDiscarded.contains(channel))
+            channel->Actions();
+    }
     return 1;
 }
 

@@ -26,6 +26,7 @@ public:
 
     /// Deletes a channel, a port or a socket at the start of a later tick. With deleteLater, a
     /// callback that runs the event loop would have it deleted under the code that made the call.
+    /// Until then a channel stays registered, so that uninit finds it, but gets no step.
     void Discard(QObject* object) { m_listDiscarded.append(object); }
 
     /// Hold this while received bytes go to the host: a tick may then come inside the callback, and

@@ -76,6 +76,39 @@ TEST_F(UsbChannel, IgnoresACloseButLetsGoOfItsDeviceWhenDeleted)
     EXPECT_EQ(usb.openAttempts, 1);
 }
 
+TEST_F(UsbChannel, DeletedInsideAnotherChannelsCallbackGetsNoFurtherStep)
+{
+    usb.handle = 0; // Each step is an attempt to open.
+    installUsb();
+    std::atomic<int> stepsWhenDeleted{0};
+    host.onEvent = [&](const QByteArray&) {
+        module()->IDeleteComm("usb");
+        closeInsideCallback("client"); // Requests are carried out in order.
+        const int steps = usb.openAttempts;
+        runEventLoop();
+        stepsWhenDeleted = steps;
+    };
+    // Ticks go on inside the callback for received bytes. That for sent ones is itself in a tick,
+    // which has yet to reach the USB channel.
+    for (const bool received : {true, false}) {
+        stepsWhenDeleted = 0;
+        const TcpListener listener;
+        start({entry(emCommTcpClient, "client", {{"host_port", listener.port()}}),
+               entry(emCommUsbPort, "usb")});
+        const auto peer = listener.accept();
+        settle();
+        if (received)
+            peer->send("bytes");
+        else
+            send("client", 1, "bytes");
+
+        ASSERT_TRUE(eventually([&] { return stepsWhenDeleted > 0; }));
+        settle();
+        EXPECT_EQ(usb.openAttempts, stepsWhenDeleted) << received;
+        Lib_Communicate_Free();
+    }
+}
+
 TEST_F(UsbChannel, IsNotMadeWithoutAWholeLibrary)
 {
     station.installPlugin("testtarsel", "incomplete/usbhid");
