@@ -26,6 +26,7 @@ void CCameraPool::Shutdown()
     m_triggerThread.StopTrigger();
     ICloseCameras();
     IDestroyCameras();
+    const QMutexLocker waitForSearch(&m_searchMutex);
 }
 
 QStringList CCameraPool::IGetCameraNames()

@@ -34,7 +34,7 @@ public:
     /// Starts the trigger thread, or restarts it. Always 0.
     int Start();
 
-    /// Stops the trigger thread and deletes the cameras.
+    /// Stops the trigger thread, deletes the cameras and waits for a device search to end.
     void Shutdown();
 
     // Records and life cycle: camerapool.cpp
@@ -171,7 +171,9 @@ private:
     /// Makes the temporary cameras that search for devices. That can take seconds, and no trigger
     /// must wait for it, so it is done without the camera map's lock.
     CLibCameraes m_libSearch;
-    QMutex m_searchMutex; ///< Guards m_libSearch.
+
+    /// Guards m_libSearch. Recursive, as a failed load is logged under it, to the host's handler.
+    QRecursiveMutex m_searchMutex;
 
     std::atomic<quint64> m_nMeterValue{0};
     std::atomic<qint64> m_nMeterAux{0};

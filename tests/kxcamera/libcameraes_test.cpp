@@ -52,6 +52,37 @@ TEST_F(CameraPlugins, SearchForDevicesWhileTheLiveCamerasAreTriggered)
     script.onCall = nullptr;
 }
 
+TEST_F(CameraPlugins, FinishASearchBeforeTheModuleIsFreed)
+{
+    std::atomic<bool> searching{false};
+    std::atomic<bool> freed{false};
+    script.onCall = [&](TestCamera&, const std::string& operation) {
+        if (operation != "IGetDeviceList")
+            return;
+        searching = true;
+        EXPECT_TRUE(eventually([&] { return !script.camera("A"); }));
+        QThread::msleep(100); // Time for a shut-down that doesn't wait to show itself.
+        EXPECT_FALSE(freed);
+    };
+    start(R"("A": {"type": 140})");
+    std::thread search([&] {
+        EXPECT_EQ(pool->IGetDeviceList(emDeviceVirtualCamera), QStringList("device of type 100"));
+    });
+    EXPECT_TRUE(eventually([&] { return searching.load(); }));
+    Lib_Camera_Free();
+    freed = true;
+    search.join();
+}
+
+TEST_F(CameraPlugins, SearchAgainFromInsideTheLogLineOfAFailedSearch)
+{
+    load("");
+    QStringList devices;
+    const LogCapture log([&] { devices = pool->IGetDeviceList(emDeviceHik); });
+    EXPECT_EQ(pool->IGetDeviceList(emDeviceVimba), QStringList());
+    EXPECT_EQ(devices, QStringList("device of type 140"));
+}
+
 TEST_F(CameraPlugins, MayChangeTheTypeInATemporaryCamerasRecord)
 {
     load("");

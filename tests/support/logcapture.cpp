@@ -15,7 +15,7 @@ void LogCapture::install()
     qInstallMessageHandler(handle);
 }
 
-LogCapture::LogCapture()
+LogCapture::LogCapture(std::function<void()> onLine) : m_onLine(std::move(onLine))
 {
     const std::lock_guard lock(g_mutex);
     g_capture = this;
@@ -38,9 +38,14 @@ int LogCapture::count(QtMsgType level, const QString& text) const
 
 void LogCapture::handle(QtMsgType level, const QMessageLogContext& context, const QString& text)
 {
-    const std::lock_guard lock(g_mutex);
-    if (g_capture && level != QtFatalMsg)
+    std::unique_lock lock(g_mutex);
+    if (g_capture && level != QtFatalMsg) {
         g_capture->m_lines.add({level, text.toStdString()});
-    else if (level != QtDebugMsg)
+        const std::function<void()> onLine = g_capture->m_onLine;
+        lock.unlock();
+        if (onLine)
+            onLine();
+    } else if (level != QtDebugMsg) {
         std::fprintf(stderr, "%s: %s\n", context.category, qUtf8Printable(text));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 /// Collects what any thread logs while it lives; one at a time. Outside of one, debug lines are
@@ -14,7 +15,8 @@ public:
     /// Takes over Qt's message handler. Call it once, before any thread starts.
     static void install();
 
-    LogCapture();
+    /// onLine stands for a host's message handler: it runs inside each call that logs.
+    explicit LogCapture(std::function<void()> onLine = {});
     ~LogCapture();
     Q_DISABLE_COPY_MOVE(LogCapture)
 
@@ -30,5 +32,6 @@ private:
 
     static void handle(QtMsgType level, const QMessageLogContext& context, const QString& text);
 
+    const std::function<void()> m_onLine;
     Recorded<Line> m_lines;
 };
