@@ -126,3 +126,6 @@ ICameraPool* Lib_Camera_Init(const tagCAMERA_INI_SETTING* setting);
 
 /// Deletes the cameras, the queued images and the pool, if there is one.
 void Lib_Camera_Free();
+
+/// The absolute path of camera.json if that was there at the start and was not read; else empty.
+QString Lib_Camera_UnreadFile();

@@ -63,3 +63,7 @@ void Lib_Communicate_Free();
 
 /// A copy of every channel record in the order stored, also of those that have no channel.
 QList<tagCOMM_CONFIG> Lib_Communicate_AllConfigs();
+
+/// The absolute path of communicate.json if that was there at the start and was not read; else
+/// empty.
+QString Lib_Communicate_UnreadFile();

@@ -3,6 +3,7 @@
 #include "libwq/platform.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -26,6 +27,20 @@ std::optional<QByteArray> contentOf(const QString& fileName)
     return content.size() == file.size() ? std::optional(content) : std::nullopt;
 }
 
+QJsonDocument readDocument(const QString& fileName, int* parseError)
+{
+    QFile file(SystemPath(fileName));
+    // QFile would log a warning for an empty name.
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+
+    QJsonParseError result = {};
+    QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &result);
+    if (parseError)
+        *parseError = result.error;
+    return document;
+}
+
 bool replaceFile(const QString& fileName, const QByteArray& content, QIODevice::OpenMode mode)
 {
     QSaveFile file(SystemPath(fileName));
@@ -43,14 +58,15 @@ QString binaryTwin(QString fileName)
 
 QJsonObject ReadJsonFile(const QString& fileName, int* parseError)
 {
-    QFile file(SystemPath(fileName));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+    return readDocument(fileName, parseError).object();
+}
 
-    QJsonParseError result = {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &result);
-    if (parseError)
-        *parseError = result.error;
+QJsonObject ReadSettingsFile(const QString& fileName, QString& unreadFile, int* parseError)
+{
+    const QJsonDocument document = readDocument(fileName, parseError);
+    const QFileInfo file(SystemPath(fileName));
+    if (!document.isObject() && file.exists())
+        unreadFile = file.absoluteFilePath();
     return document.object();
 }
 

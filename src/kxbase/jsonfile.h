@@ -14,6 +14,11 @@ constexpr int kJsonFileNotOpened = -1;
 /// parseError, if given, receives the QJsonParseError code (0 for none) once the file is open.
 QJsonObject ReadJsonFile(const QString& fileName, int* parseError = nullptr);
 
+/// ReadJsonFile for settings that SaveSettingsFile will write back.
+/// @param unreadFile set to the file's absolute path when it is there but gives no JSON object.
+QJsonObject ReadSettingsFile(const QString& fileName, QString& unreadFile,
+                             int* parseError = nullptr);
+
 /// Replaces the file atomically with indented text.
 bool WriteJsonFile(const QString& fileName, const QJsonObject& object);
 

@@ -35,3 +35,8 @@ void Lib_Camera_Free()
     delete std::exchange(g_pGlobalCamera, nullptr);
     FreeSparePixels();
 }
+
+QString Lib_Camera_UnreadFile()
+{
+    return g_pGlobalCamera ? g_pGlobalCamera->m_strUnreadFile : QString();
+}

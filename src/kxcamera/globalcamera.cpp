@@ -32,7 +32,7 @@ void CGlobalCamera::readConfig()
 {
     const auto path = QString::fromUtf8(BuildConfigPath(*m_pHostPaths, "camera"));
     int parseError = kJsonFileNotOpened;
-    m_jsonRoot = ReadJsonFile(path, &parseError);
+    m_jsonRoot = ReadSettingsFile(path, m_strUnreadFile, &parseError);
     qCDebug(lcCamera, "camera.json paths: %s", qPrintable(path));
     qCDebug(lcCamera, "read camera.json result: %d", parseError);
     if (m_jsonRoot.isEmpty()) {

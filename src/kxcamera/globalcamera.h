@@ -61,6 +61,7 @@ public:
 
     tagHOST_PATHS* const m_pHostPaths;
     ICameraCallback* const m_pCallback; ///< May be null.
+    QString m_strUnreadFile;            ///< See ReadSettingsFile. Fixed at construction.
 
     std::atomic<qint32> m_nTriggerMode{0};
     std::atomic<qint32> m_nTriggerDirection{0};

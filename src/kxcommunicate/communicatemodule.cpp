@@ -33,3 +33,8 @@ QList<tagCOMM_CONFIG> Lib_Communicate_AllConfigs()
 {
     return g_pGlobalCommunicate ? g_pGlobalCommunicate->AllConfigs() : QList<tagCOMM_CONFIG>();
 }
+
+QString Lib_Communicate_UnreadFile()
+{
+    return g_pGlobalCommunicate ? g_pGlobalCommunicate->m_strUnreadFile : QString();
+}

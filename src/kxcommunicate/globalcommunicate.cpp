@@ -51,7 +51,7 @@ void CGlobalCommunicate::readConfig()
     const QStringList enabledNames =
         JsonArrayToStringList(ReadUserSettings(*m_pHostPaths).value("enable_devices").toArray());
 
-    for (tagCOMM_CONFIG& config : CommFileFromJson(ReadJsonFile(fileName))) {
+    for (tagCOMM_CONFIG& config : CommFileFromJson(ReadSettingsFile(fileName, m_strUnreadFile))) {
         if (enabledNames.contains(config.name)) {
             config.enabled = 1;
             config.state = emCommStateClosed;

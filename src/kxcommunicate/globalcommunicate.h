@@ -30,6 +30,7 @@ public:
 
     const tagHOST_PATHS* const m_pHostPaths;
     ICommCallback* const m_pCommCallback;
+    QString m_strUnreadFile; ///< See ReadSettingsFile. Fixed at construction.
 
 private:
     void readConfig();

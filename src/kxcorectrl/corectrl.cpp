@@ -8,6 +8,11 @@
 
 #include <QThreadPool>
 
+CCoreCtrl::CCoreCtrl() : m_listUnreadFiles{Lib_Camera_UnreadFile(), Lib_Communicate_UnreadFile()}
+{
+    m_listUnreadFiles.removeAll({});
+}
+
 CCoreCtrl::~CCoreCtrl()
 {
     IUninitialize();

@@ -21,7 +21,8 @@ class QKxThreadImage;
 class CCoreCtrl final : public ICoreCtrl
 {
 public:
-    CCoreCtrl() = default;
+    /// The modules must have been started.
+    CCoreCtrl();
     ~CCoreCtrl() override;
     Q_DISABLE_COPY_MOVE(CCoreCtrl)
 
@@ -116,7 +117,8 @@ private:
     WindowPointer findWindow(const QByteArray& camera, int index) const;
     void sendResults();
 
-    static bool saveJsonToFile(const QJsonObject& object, const QString& path);
+    /// Ends a save. It lets go of m_saveMutex before it logs, for a log line calls the host.
+    bool saveJsonToFile(const QJsonObject& object, const QString& path, QMutexLocker& saving);
 
     ThreadList m_listImageThreads;
     bool m_bShutDown = false;
@@ -131,6 +133,10 @@ private:
     /// Held for the whole of a save: Windows won't replace a file that another save is reading, nor
     /// open one that is being replaced. It comes before m_windowRecordsMutex.
     QMutex m_saveMutex;
+
+    /// The settings files that were not read at the start, each until a save has replaced it.
+    /// Guarded by m_saveMutex.
+    QStringList m_listUnreadFiles;
 
     CAlgorithmResult m_algorithmResult;
     CAlgorithmShared m_algorithmShared;

@@ -7,6 +7,23 @@
 #include "kxbase/jsonfile.h"
 #include "kxbase/logging.h"
 #include "kxcorectrl/globalcorectrl.h"
+#include "libwq/platform.h"
+
+#include <QFileInfo>
+
+namespace {
+
+/// The entry that names the same file as the path, or an empty one. Missing files all look alike.
+QString findSameFile(const QStringList& files, const QString& path)
+{
+    for (const QString& file : files) {
+        if (QFileInfo(file) == QFileInfo(SystemPath(path)))
+            return file;
+    }
+    return {};
+}
+
+} // namespace
 
 bool CCoreCtrl::ISaveCameraConfig(const QString& path)
 {
@@ -25,20 +42,27 @@ bool CCoreCtrl::ISaveCameraConfig(const QString& path)
         windows.append(*window);
     lock.unlock();
 
-    return saveJsonToFile(CameraFileToJson(cameras, windows, ReadJsonFile(path)), path);
+    return saveJsonToFile(CameraFileToJson(cameras, windows, ReadJsonFile(path)), path, saving);
 }
 
 bool CCoreCtrl::ISaveCommConfig(const QString& path)
 {
     QMutexLocker saving(&m_saveMutex);
     // Late in the shut-down the records are gone, and an empty file must not replace them.
-    return Communicate() && saveJsonToFile(CommFileToJson(Lib_Communicate_AllConfigs()), path);
+    return Communicate()
+           && saveJsonToFile(CommFileToJson(Lib_Communicate_AllConfigs()), path, saving);
 }
 
-bool CCoreCtrl::saveJsonToFile(const QJsonObject& object, const QString& path)
+bool CCoreCtrl::saveJsonToFile(const QJsonObject& object, const QString& path, QMutexLocker& saving)
 {
     QString warning;
-    if (!SaveSettingsFile(path, object, warning)) {
+    const bool unread = !findSameFile(m_listUnreadFiles, path).isEmpty();
+    const bool saved = SaveSettingsFile(path, object, warning, unread);
+    if (saved) // Look again, now that the file is sure to exist.
+        m_listUnreadFiles.removeOne(findSameFile(m_listUnreadFiles, path));
+    saving.unlock();
+
+    if (!saved) {
         qCWarning(lcCore) << "Couldn't open save file - " << path << " - "
                           << "CCoreCtrl::saveJsonToFile";
         return false;

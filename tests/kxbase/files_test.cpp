@@ -3,6 +3,7 @@
 
 #include "support/fulldisk.h"
 #include "support/testing.h"
+#include "support/unreadablefile.h"
 
 #include <QDir>
 #include <QJsonParseError>
@@ -63,6 +64,18 @@ TEST_F(JsonFile, SurvivesAWriteThatFails)
     EXPECT_EQ(QDir(station.path("config")).entryList(QDir::Files),
               QStringList({"a.bin", "a.json"}));
     EXPECT_FALSE(WriteJsonFile(station.path("nowhere/a.json"), after));
+}
+
+TEST_F(JsonFile, OfSettingsIsNotReplacedWhileItCannotBeRead)
+{
+    const QString path = station.path("config/a.json");
+    ASSERT_TRUE(WriteJsonFile(path, before));
+    {
+        const UnreadableFile unreadable(path);
+        QString warning;
+        EXPECT_FALSE(SaveSettingsFile(path, after, warning));
+    }
+    EXPECT_EQ(ReadJsonFile(path), before);
 }
 
 TEST_F(JsonFile, InBinaryAlwaysEndsInBin)

@@ -3,14 +3,21 @@
 #include "system/systemtest.h"
 
 #include "support/fulldisk.h"
+#include "support/unreadablefile.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <thread>
 
 namespace {
 
 constexpr char kCameraFile[] = "config/camera.json";
 constexpr char kChannelFile[] = "config/communicate.json";
+
+const std::pair<QString, bool (ICoreCtrl::*)(const QString&)> kSaves[] = {
+    {kCameraFile, &ICoreCtrl::ISaveCameraConfig}, {kChannelFile, &ICoreCtrl::ISaveCommConfig}};
 
 class Saving : public SystemTest
 {
@@ -93,8 +100,6 @@ TEST_F(Saving, LosesNoKeyOfAnyChannelNorARecordThatHasNone)
 
 TEST_F(Saving, FirstCopiesAFileThatWasNotReadButNoOther)
 {
-    const std::pair<QString, bool (ICoreCtrl::*)(const QString&)> saves[] = {
-        {kCameraFile, &ICoreCtrl::ISaveCameraConfig}, {kChannelFile, &ICoreCtrl::ISaveCommConfig}};
     const struct
     {
         QByteArray content;
@@ -102,7 +107,7 @@ TEST_F(Saving, FirstCopiesAFileThatWasNotReadButNoOther)
         int warnings;
     } cases[] = {{"{typo", "{typo", 1}, {"[1]", "[1]", 1}, {"{}", "older", 0}, {"", "older", 0}};
     start();
-    for (const auto& [file, save] : saves) {
+    for (const auto& [file, save] : kSaves) {
         for (const auto& [content, copy, warnings] : cases) {
             station.write(file, content);
             station.write(file + ".bad", "older");
@@ -116,6 +121,98 @@ TEST_F(Saving, FirstCopiesAFileThatWasNotReadButNoOther)
                       warnings);
         }
     }
+}
+
+TEST_F(Saving, CopiesAFileThatWasNotReadAtTheStartThoughItCanBeNow)
+{
+    const QByteArray good = R"({"corrected": 1})";
+    const struct
+    {
+        const char* atStart; ///< Null for no file.
+        bool held;
+        QByteArray copy;
+    } cases[] = {{"{typo", false, good}, {"[1]", false, good},   {"", false, good},
+                 {"{}", true, good},     {"{}", false, "older"}, {nullptr, false, "older"}};
+    for (const auto& [file, save] : kSaves) {
+        for (const auto& [atStart, held, copy] : cases) {
+            QFile::remove(station.path(file));
+            if (atStart)
+                station.write(file, atStart);
+            std::optional<UnreadableFile> hold;
+            if (held)
+                hold.emplace(station.path(file));
+            start();
+            hold.reset();
+
+            station.write(file, good);
+            station.write(file + ".bad", "older");
+            const LogCapture log;
+            EXPECT_TRUE((core->*save)(station.path(file)));
+            EXPECT_EQ(station.read(file + ".bad"), copy) << atStart;
+            EXPECT_EQ(log.count(QtWarningMsg, " was not read; "), copy == good ? 1 : 0);
+            station.free();
+        }
+    }
+}
+
+TEST_F(Saving, OwesThatCopyUntilTheFirstSaveThatReplacesTheFileHoweverSpelt)
+{
+    const QByteArray good = R"({"corrected": 1})";
+    ASSERT_TRUE(QFile::link(station.path("."), station.path("link")));
+    station.write(kCameraFile, "{typo");
+    station.write(kChannelFile, "{typo");
+    start();
+    const LogCapture log;
+    for (const auto& [file, save] : kSaves) {
+        station.write(file, good);
+        station.write("export.json", good);
+        EXPECT_TRUE((core->*save)(station.path("export.json")));
+        EXPECT_FALSE(QFile::exists(station.path("export.json.bad")));
+        {
+            const FullDisk full;
+            (core->*save)(station.path(file));
+        }
+
+        EXPECT_TRUE((core->*save)(QDir().relativeFilePath(station.path("link")) + "\\.\\" + file));
+        EXPECT_EQ(station.read(file + ".bad"), good);
+        EXPECT_TRUE((core->*save)(station.path(file)));
+        EXPECT_EQ(station.read(file + ".bad"), good);
+    }
+}
+
+TEST_F(Saving, OwesThatCopyForAFileThatIsTakenAwayUnlessASaveWritesItAnew)
+{
+    station.write(kCameraFile, "{typo");
+    station.write(kChannelFile, "{typo");
+    start();
+    QFile::remove(station.path(kCameraFile));
+    QFile::remove(station.path(kChannelFile));
+    for (int save = 0; save < 2; ++save)
+        EXPECT_TRUE(core->ISaveCommConfig(station.path(kChannelFile)));
+    EXPECT_FALSE(QFile::exists(station.path(kChannelFile) + ".bad"));
+
+    station.write(kCameraFile, "{}");
+    EXPECT_TRUE(core->ISaveCameraConfig(station.path(kCameraFile)));
+    EXPECT_EQ(station.read(QString(kCameraFile) + ".bad"), "{}");
+}
+
+TEST_F(Saving, LetsTheMessageHandlerWaitForAnotherSave)
+{
+    start();
+    std::vector<std::thread> others;
+    std::atomic<size_t> saved{0};
+    const LogCapture log([&] {
+        others.emplace_back([&] { saved += core->ISaveCommConfig(station.path("other.json")); });
+        EXPECT_TRUE(eventually([&] { return saved == others.size(); }));
+    });
+    for (const auto& [file, save] : kSaves) {
+        station.write(file, "{typo");
+        EXPECT_TRUE((core->*save)(station.path(file)));
+        EXPECT_FALSE((core->*save)({})); // As from a file dialog that was cancelled.
+    }
+    for (std::thread& other : others)
+        other.join();
+    EXPECT_EQ(saved, 4U);
 }
 
 TEST_F(Saving, ThatFailsSaysSoAndLeavesTheOldFile)
