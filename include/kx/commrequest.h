@@ -10,6 +10,9 @@
 /// It is not called at all when the channel is unknown, closes or is deleted with the request
 /// outstanding, when a connected client session is asked to open just then, or when a USB device
 /// answers with another command. Never wait for it unbounded.
+///
+/// It should not run the event loop: a serial reply may then reach the wrong request, and bytes
+/// that arrive just before a close may be lost. See IGuiCallback.
 using pfnCommCallback = void (*)(quint32 cmd, const uchar* data, int len, void* context);
 
 /// Addresses the bytes of one ISendFrame call. It is read during that call only.

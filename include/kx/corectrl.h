@@ -37,7 +37,8 @@ KX_ASSERT_OFFSET(tagCORECTRL_INI_SETTING, pHostPaths, 8);
 using pfnCoreCtrlInit = void* (*)(void* setting);
 
 /// The export "Lib_CoreCtrl_Free". It stops every thread and frees everything, and saves nothing.
-/// It is harmless when nothing was started, and Lib_CoreCtrl_Init may follow it.
+/// It is harmless when nothing was started, and Lib_CoreCtrl_Init may follow it. It waits for one
+/// IGetDeviceList that is searching on another thread; the host's other calls must have returned.
 ///
 /// Call it before the process exits, or the threads run on while that is being taken apart. Images
 /// and messages stay valid after it: once started, the library stays in memory even if unloaded.
@@ -135,8 +136,9 @@ public:
     /// Makes a camera with a blank record, which is neither listed nor saved until ISetCameraConfig
     /// fills it. False when a camera has the name or the plug-in fails.
     ///
-    /// A camera made here or by ISetCameraConfig has no trigger mode and no frame limit until the
-    /// next ISetTriggerMode, and no link until the next IOpenCameras.
+    /// A camera made here or by ISetCameraConfig has the trigger mode 0 and the frame limit 0 until
+    /// the next ISetTriggerMode, so it is paused after its first frame (see
+    /// ICameraObject::IsFrameLimitReached). It has no link until the next IOpenCameras.
     virtual bool IAddCamera(const QString& name, emKxDeviceType type) = 0;
 
     /// Closes the camera, then opens it. Cameras are called one at a time, so one that is slow to
@@ -193,12 +195,15 @@ public:
     virtual bool IRemoveWindowConfig(const QString& name) = 0;
 
     /// Writes every channel record in the form of communicate.json. On failure the file is intact.
-    /// A file that doesn't parse is first copied to its name + ".bad", or else the save fails.
+    ///
+    /// A file that doesn't parse is first copied to its name + ".bad", or else the save fails. The
+    /// first save onto a file that was there at Lib_CoreCtrl_Init and was not read does the same,
+    /// even if that has been corrected since.
     virtual bool ISaveCommConfig(const QString& path) = 0;
 
     /// Writes every camera and window record in the form of camera.json. Of the file that it
     /// replaces it keeps only "pool" and each camera's "auto_open". On failure the file is intact.
-    /// One that doesn't parse is first copied, as in ISaveCommConfig.
+    /// One that doesn't parse or was not read is first copied, as in ISaveCommConfig.
     virtual bool ISaveCameraConfig(const QString& path) = 0;
 
     /// ICameraObject::ICommand5 on every camera. Always true.

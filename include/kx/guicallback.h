@@ -18,6 +18,11 @@ constexpr int kAlgorithmMessageFlag = 0x10000;
 /// Lib_CoreCtrl_Free returns. Each holds up its thread, so be brief, and don't throw. Never wait
 /// for a thread that may be stopping the library, for that thread is waiting for this one. Data
 /// pointers are valid during the call only.
+///
+/// A call on the communication thread should not run the event loop, as a message box does. The
+/// library survives it, but the channels' steps go on while reading doesn't: a serial reply may
+/// reach the wrong request, bytes that arrive just before a close may be lost, and a serial channel
+/// that is closed and opened meanwhile may stay closed.
 class IGuiCallback
 {
 public:

@@ -24,7 +24,8 @@ public:
     /// The rows lie back to back in m_pData, without padding, and are copied before the call
     /// returns; m_pfnCleanup is not used. Rows beyond the image's last are dropped: they don't
     /// start the next image. The image has the frame number, format and file name of its first
-    /// push. A close drops a half-built image; a pause keeps it.
+    /// push. A close drops a half-built image; a pause keeps it. A virtual camera keeps its own
+    /// when only its source is reopened, so reopen both.
     ///
     /// While 32 or more images wait, the whole push is dropped. Later rows take the place of the
     /// lost ones, which shifts the camera's images until it is reopened.
