@@ -239,8 +239,8 @@ TEST_F(SerialChannel, ClosedInsideACallbackKeepsTheNextItemForTheNextOpen)
 
 TEST_F(SerialChannel, ReopenedInsideACallbackGoesOnReceivingEachPacketOnce)
 {
-    const auto heard = [&](const char* data) { return dataEvent(name, 'U', padded(data)); };
-    host.onEvent = [&](const QByteArray& event) {
+    const auto heard = [this](const char* data) { return dataEvent(name, 'U', padded(data)); };
+    host.onEvent = [this, heard](const QByteArray& event) {
         if (event != heard("quiet") && event != heard("busy"))
             return;
         const tagCOMM_CONFIG same = config(name);
